@@ -1,0 +1,102 @@
+#pragma once
+
+#include "core/geometry.h"
+#include "core/picture.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mirutena::core {
+
+enum class ElementName { Image1, Image2, Image3, Image4, Image5, Label1, Label2 };
+
+// An element by name and array index (0 for the labels, which stand alone).
+struct ElementId
+{
+    ElementName name;
+    int index = 0;
+    friend bool operator==(const ElementId &, const ElementId &) = default;
+};
+
+enum class ElementKind { Image, Label };
+enum class Alignment { Left, Right };
+
+// How a label draws its text. The family is the design's face; the window
+// maps it to the faces the system really has.
+struct LabelStyle
+{
+    std::string_view family;
+    int pixelSize = 0;
+    bool bold = false;
+    bool italic = false;
+    std::uint32_t rgb = 0; // 0xRRGGBB
+    Alignment alignment = Alignment::Left;
+};
+
+struct Element
+{
+    ElementId id;
+    ElementKind kind = ElementKind::Image;
+    // Place and size in twips.
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    const Picture *picture = nullptr; // images only; shared, not owned
+    std::string text;                 // labels only
+    const LabelStyle *style = nullptr; // labels only
+
+    // The pixel rectangle the element covers and answers presses in.
+    Rect pixelRect() const;
+};
+
+// Measures one line of text in a label's style, in pixels. The Qt window
+// supplies one built on QFontMetrics; tests supply their own.
+using TextMeasure = std::function<Size(const LabelStyle &, std::string_view)>;
+
+// Gives an element its design-time picture, or none.
+using DesignPictures = std::function<const Picture *(ElementId)>;
+
+// The elements of one window in stacking order, topmost first, and the
+// pixel areas that changed since the window last took them.
+class ElementTable
+{
+public:
+    ElementTable(std::vector<Element> stack, TextMeasure measure);
+
+    const std::vector<Element> &stack() const { return stack_; }
+    const Element &at(ElementId id) const;
+
+    // The element takes the picture and its size. Reports the old and new
+    // area as changed unless the element already showed that picture.
+    void setPicture(ElementId id, const Picture *picture);
+    // The label takes the text and is auto-sized. An unchanged text is
+    // neither measured nor reported.
+    void setText(ElementId id, std::string_view text);
+
+    // The topmost element whose rectangle holds the point, if any.
+    const Element *topmostAt(int x, int y) const;
+
+    // Changed areas, clipped to the client area; the window clears them
+    // once it has scheduled their repaint.
+    const std::vector<Rect> &damage() const { return damage_; }
+    void clearDamage() { damage_.clear(); }
+
+private:
+    Element &find(ElementId id);
+    void addDamage(const Rect &area);
+
+    std::vector<Element> stack_;
+    TextMeasure measure_;
+    std::vector<Rect> damage_;
+};
+
+// Only the portrait elements handle a mouse press.
+bool handlesPress(const Element &element);
+
+} // namespace mirutena::core

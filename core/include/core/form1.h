@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/elements.h"
+#include "core/window_system.h"
+#include "platform/local_time.h"
+#include "platform/random_source.h"
+
+#include <cstdint>
+#include <string>
+
+namespace mirutena::core {
+
+// The behaviour of the main window: its state, start-up, the one-second
+// tick and the commands. It works on its element table alone, so it runs
+// and can be observed without any window being drawn.
+class Form1
+{
+public:
+    Form1(const DesignPictures &pictures, TextMeasure measure, platform::Clock &clock,
+          platform::RandomSource &random, WindowSystem &windowSystem);
+
+    void Form_Load();
+    void goff_Click();
+    void gver_Click();
+    void image5_MouseDown(std::int16_t index, std::int16_t button, std::int16_t shift, float x,
+                          float y);
+    void Timer1_Timer();
+
+    // Routes a press at a client-area pixel to the topmost element there;
+    // only the portraits handle it, and nothing is passed on.
+    void mousePress(int x, int y, std::int16_t button, std::int16_t shift);
+
+    ElementTable &elements() { return elements_; }
+    const ElementTable &elements() const { return elements_; }
+    const std::string &lastTenDigit() const { return lastTenDigit_; }
+    std::int16_t blinkStep() const { return blinkStep_; }
+
+private:
+    void ShuffleForecast();
+    void PickPortrait();
+
+    ElementTable elements_;
+    platform::Clock &clock_;
+    platform::RandomSource &random_;
+    WindowSystem &windowSystem_;
+
+    std::string lastTenDigit_;
+    std::int16_t blinkStep_ = 0;
+};
+
+} // namespace mirutena::core

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/elements.h"
+
+namespace mirutena::core {
+
+// The label styles of the main window.
+const LabelStyle &clockLabelStyle();
+const LabelStyle &dateLabelStyle();
+
+// The design face of every Japanese text of the gadget.
+inline constexpr std::string_view designFamily = "ＭＳ Ｐゴシック";
+
+// The main window's twenty-six placed elements as designed, each picture
+// store holding its design-time picture.
+std::vector<Element> form1Elements(const DesignPictures &pictures);
+
+} // namespace mirutena::core

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mirutena::core {
+
+// Characters, not bytes, in a UTF-8 text.
+std::size_t characterCount(std::string_view utf8);
+
+// H:MM of H:MM:SS, HH:MM of HH:MM:SS; empty for a time text of any other length.
+std::string clockText(std::string_view timeText);
+
+// Position, from 1, of the tens digit of the minutes: 3 or 4; none for
+// a time text of another length.
+std::optional<int> digitPosition(std::string_view timeText);
+
+// The one character at the digit position; empty where there is none.
+std::string tenMinuteDigit(std::string_view timeText);
+
+// 日 月 火 水 木 金 土 for 1 (Sunday) to 7; empty outside that range.
+std::string_view weekdayCharacter(int weekday);
+
+// e.g. 7月18日（土）
+std::string dateText(int month, int day, std::string_view weekdayCharacter);
+
+} // namespace mirutena::core

@@ -1,0 +1,92 @@
+#include "core/elements.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+namespace mirutena::core {
+
+Rect Element::pixelRect() const
+{
+    const int x = pixelsFromTwips(left);
+    const int y = pixelsFromTwips(top);
+    return {x, y, pixelsFromTwips(left + width) - x, pixelsFromTwips(top + height) - y};
+}
+
+ElementTable::ElementTable(std::vector<Element> stack, TextMeasure measure)
+    : stack_(std::move(stack)), measure_(std::move(measure))
+{
+    // Room for the old and new area of every element, so that recording
+    // damage never allocates during a tick.
+    damage_.reserve(2 * stack_.size());
+}
+
+const Element &ElementTable::at(ElementId id) const
+{
+    const auto found = std::find_if(stack_.begin(), stack_.end(),
+                                    [&](const Element &element) { return element.id == id; });
+    assert(found != stack_.end());
+    return *found;
+}
+
+Element &ElementTable::find(ElementId id)
+{
+    return const_cast<Element &>(std::as_const(*this).at(id));
+}
+
+void ElementTable::addDamage(const Rect &area)
+{
+    const Rect clipped = area.intersected(clientArea);
+    if (!clipped.isEmpty())
+        damage_.push_back(clipped);
+}
+
+void ElementTable::setPicture(ElementId id, const Picture *picture)
+{
+    Element &element = find(id);
+    if (element.picture == picture)
+        return;
+    const Rect before = element.pixelRect();
+    element.picture = picture;
+    if (picture) {
+        element.width = picture->width() * twipsPerPixel;
+        element.height = picture->height() * twipsPerPixel;
+    }
+    addDamage(before);
+    addDamage(element.pixelRect());
+}
+
+void ElementTable::setText(ElementId id, std::string_view text)
+{
+    Element &element = find(id);
+    if (element.text == text)
+        return;
+    const Rect before = element.pixelRect();
+    element.text.assign(text);
+
+    const Size measured = measure_(*element.style, element.text);
+    const int width = measured.width * twipsPerPixel;
+    if (element.style->alignment == Alignment::Right)
+        element.left += element.width - width;
+    element.width = width;
+    element.height = measured.height * twipsPerPixel;
+
+    addDamage(before);
+    addDamage(element.pixelRect());
+}
+
+const Element *ElementTable::topmostAt(int x, int y) const
+{
+    for (const Element &element : stack_) {
+        if (element.pixelRect().contains(x, y))
+            return &element;
+    }
+    return nullptr;
+}
+
+bool handlesPress(const Element &element)
+{
+    return element.id.name == ElementName::Image5;
+}
+
+} // namespace mirutena::core
