@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/elements.h"
+#include "core/picture.h"
+
+#include <cstdint>
+#include <span>
+
+namespace mirutena::assets {
+
+// The main window's pictures, decoded once when the window is built and
+// alive as long as this object. Every element that shows a picture holds a
+// pointer into it; nothing is copied.
+class Form1Pictures
+{
+public:
+    Form1Pictures();
+    Form1Pictures(const Form1Pictures &) = delete;
+    Form1Pictures &operator=(const Form1Pictures &) = delete;
+
+    // The design-time picture of a main-window element, or nullptr for the
+    // elements that start without one (slots, the shown portrait, labels).
+    const core::Picture *designPicture(core::ElementId id) const;
+    // The window icon: the very same object as the pig-face symbol, Image1(4).
+    const core::Picture &windowIcon() const;
+};
+
+// The version dialog's logo, decoded afresh each time the dialog is built.
+core::Picture versionLogo();
+
+// The stored bytes of the window icon file (one 32 x 32 icon image).
+std::span<const std::uint8_t> windowIconFile();
+
+} // namespace mirutena::assets
