@@ -12,6 +12,7 @@ Form1::Form1(const DesignPictures &pictures, TextMeasure measure, platform::Cloc
     : elements_(form1Elements(pictures), std::move(measure)), clock_(clock), random_(random),
       windowSystem_(windowSystem)
 {
+    dateScratch_.reserve(32);
 }
 
 void Form1::Form_Load()
@@ -37,7 +38,8 @@ void Form1::Timer1_Timer()
     blinkStep_ = blinkStep_ == 2 ? std::int16_t{0} : static_cast<std::int16_t>(blinkStep_ + 1);
 
     elements_.setText({Label1, 0}, clockText(time));
-    elements_.setText({Label2, 0}, dateText(now.month, now.day, weekdayCharacter(now.weekday)));
+    writeDateText(dateScratch_, now.month, now.day, weekdayCharacter(now.weekday));
+    elements_.setText({Label2, 0}, dateScratch_);
 
     // A time text without a digit position leaves the forecast alone.
     const std::string digit = tenMinuteDigit(time);

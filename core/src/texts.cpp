@@ -54,14 +54,20 @@ std::string_view weekdayCharacter(int weekday)
     return characters[static_cast<std::size_t>(weekday - 1)];
 }
 
-std::string dateText(int month, int day, std::string_view weekdayCharacter)
+void writeDateText(std::string &out, int month, int day, std::string_view weekdayCharacter)
 {
-    // At most 15 bytes ("12月31日（水）"), which the string keeps inline.
     char buffer[32];
     const int length = std::snprintf(buffer, sizeof buffer, "%d月%d日（%.*s）", month, day,
                                      static_cast<int>(weekdayCharacter.size()),
                                      weekdayCharacter.data());
-    return std::string(buffer, static_cast<std::size_t>(length));
+    out.assign(buffer, static_cast<std::size_t>(length));
+}
+
+std::string dateText(int month, int day, std::string_view weekdayCharacter)
+{
+    std::string text;
+    writeDateText(text, month, day, weekdayCharacter);
+    return text;
 }
 
 } // namespace mirutena::core

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace mirutena::core {
 namespace {
 
@@ -11,6 +13,10 @@ struct TimeCase
     const char *clock;
     std::optional<int> position;
     const char *digit;
+    friend std::ostream &operator<<(std::ostream &out, const TimeCase &c)
+    {
+        return out << '"' << c.time << '"';
+    }
 };
 
 class TimeTexts : public ::testing::TestWithParam<TimeCase>
@@ -42,6 +48,10 @@ struct DateCase
     int month, day, weekday;
     const char *text;
     std::size_t characters;
+    friend std::ostream &operator<<(std::ostream &out, const DateCase &c)
+    {
+        return out << c.text;
+    }
 };
 
 class DateTexts : public ::testing::TestWithParam<DateCase>

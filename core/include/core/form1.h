@@ -44,6 +44,7 @@ private:
     platform::RandomSource &random_;
     WindowSystem &windowSystem_;
 
+    std::string dateScratch_; // the tick's date text, kept to reuse its storage
     std::string lastTenDigit_;
     std::int16_t blinkStep_ = 0;
 };
