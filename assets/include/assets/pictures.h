@@ -3,6 +3,7 @@
 #include "core/elements.h"
 #include "core/picture.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -20,9 +21,16 @@ public:
 
     // The design-time picture of a main-window element, or nullptr for the
     // elements that start without one (slots, the shown portrait, labels).
+    // std::out_of_range for an index that names no element of the window.
     const core::Picture *designPicture(core::ElementId id) const;
     // The window icon: the very same object as the pig-face symbol, Image1(4).
     const core::Picture &windowIcon() const;
+
+private:
+    std::array<core::Picture, 5> symbols_; // Image1(0) to Image1(4)
+    std::array<core::Picture, 3> firstEye_; // Image3: start, open, closed
+    std::array<core::Picture, 3> secondEye_; // Image4: start, open, closed
+    std::array<core::Picture, 6> portraits_; // Image5(1) to Image5(6)
 };
 
 // The version dialog's logo, decoded afresh each time the dialog is built.

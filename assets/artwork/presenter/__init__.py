@@ -1,0 +1,1 @@
+"""The presenter in the portraits: her drawing, her colours and small pixel maps."""
