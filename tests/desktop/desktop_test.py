@@ -1,0 +1,198 @@
+"""End-to-end checks of the gadget's binary in a real X server.
+
+Usage: desktop_test.py SCENARIO PROGRAM FAILURES_DIR
+On failure a screenshot of the screen is saved as FAILURES_DIR/SCENARIO.png.
+"""
+
+import sys
+import time
+
+from x_session import SCREEN, Session, wait_for
+
+CAPTION = 'ミルテナ'
+VERSION_CAPTION = 'ﾊﾞｰｼﾞｮﾝ情報'
+# A point of the bare portrait: clear of the clock, date, slots and eyes.
+PORTRAIT = (240, 130)
+WHITE = (255, 255, 255)
+MAGENTA = (255, 0, 255)
+
+# Motif hint bits (functions; decorations).
+MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE = 0x08, 0x10
+MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x20, 0x40
+
+
+def main_window(session):
+    """The main window, once it shows its portrait."""
+    window = session.window_named(CAPTION)
+    wait_for(lambda: colourful(session.screenshot(window)), 'the portrait to be drawn')
+    return window
+
+
+def colourful(shot):
+    return len({shot.pixel(x, y) for x in range(0, shot.width, 8)
+                for y in range(0, shot.height, 8)}) > 20
+
+
+def right_click(session, window, at):
+    session.run('xdotool', 'mousemove', '--window', str(window), str(at[0]), str(at[1]))
+    session.run('xdotool', 'click', '3')
+
+
+def menus(session):
+    return [w for w in session.visible_windows() if session.override_redirect(w)]
+
+
+def open_menu(session, window):
+    right_click(session, window, PORTRAIT)
+    return wait_for(lambda: menus(session), 'the popup menu')
+
+
+def window_looks_as_designed(session):
+    session.start()
+    window = main_window(session)
+    left, top, width, height = session.geometry(window)
+    assert (width, height) == (256, 192), (width, height)
+    centre = (left + width / 2, top + height / 2)
+    assert abs(centre[0] - SCREEN[0] / 2) <= 1 and abs(centre[1] - SCREEN[1] / 2) <= 1, centre
+
+    hints = session.property(window, 'WM_NORMAL_HINTS')
+    assert 'minimum size: 256 by 192' in hints and 'maximum size: 256 by 192' in hints, hints
+
+    # The window asks for no minimise and no maximise button or function.
+    # openbox honours the maximise (the window cannot be resized) but, by its
+    # own rule, never lets Motif hints take away a normal window's minimise.
+    flags, functions, decorations = (
+        int(v, 16) for v in session.property(window, '_MOTIF_WM_HINTS').split(', ')[:3])
+    assert flags & 1 and not functions & (MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE), functions
+    assert flags & 2 and not decorations & (MWM_DECOR_MINIMIZE | MWM_DECOR_MAXIMIZE), decorations
+    actions = session.property(window, '_NET_WM_ALLOWED_ACTIONS')
+    for refused in ('MAXIMIZE_HORZ', 'MAXIMIZE_VERT', '_NET_WM_ACTION_RESIZE'):
+        assert refused not in actions, actions
+    assert '_NET_WM_ACTION_CLOSE' in actions, actions
+
+    icon = session.property(window, '_NET_WM_ICON')
+    assert icon.startswith('Icon (32 x 32):'), icon[:40]
+    # A normal window with a taskbar entry.
+    assert session.property(window, '_NET_WM_WINDOW_TYPE') == '_NET_WM_WINDOW_TYPE_NORMAL'
+    assert 'SKIP_TASKBAR' not in (session.property(window, '_NET_WM_STATE') or '')
+
+
+def version_dialog_opens_and_enter_closes_it(session):
+    session.start()
+    window = main_window(session)
+    menu = open_menu(session, window)[0]
+    left, top, _, _ = session.geometry(window)
+    menu_left, menu_top, _, _ = session.geometry(menu)
+    assert (menu_left, menu_top) == (left + PORTRAIT[0], top + PORTRAIT[1])
+
+    session.run('xdotool', 'key', 'Down', 'Return')
+    dialog = session.window_named(VERSION_CAPTION)
+    assert session.geometry(dialog)[2:] == (222, 125)
+    assert 'DIALOG' in session.property(dialog, '_NET_WM_WINDOW_TYPE')
+    assert 'MODAL' in session.property(dialog, '_NET_WM_STATE')
+    # Transient for the main window: no taskbar entry of its own.
+    assert session.property(dialog, 'WM_TRANSIENT_FOR').endswith(hex(window))
+
+    # The main window takes no input meanwhile.
+    right_click(session, window, PORTRAIT)
+    time.sleep(0.5)
+    assert not menus(session)
+
+    session.run('xdotool', 'key', 'Return')
+    wait_for(lambda: dialog not in session.visible_windows(), 'the dialog to close')
+    assert session.app.poll() is None, 'the gadget goes on'
+
+
+def exit_command_ends_with_status_0(session):
+    session.start()
+    open_menu(session, main_window(session))
+    session.run('xdotool', 'key', 'Down', 'Down', 'Return')
+    assert session.exit_status(timeout=3) == 0
+
+
+def window_manager_close_ends_with_status_0(session):
+    session.start()
+    window = main_window(session)
+    session.run('wmctrl', '-i', '-c', hex(window))
+    assert session.exit_status(timeout=3) == 0
+
+
+def shots_over(session, window, seconds):
+    shots = []
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        shots.append(session.screenshot(window))
+        time.sleep(0.2)
+    return shots
+
+
+def forecast_and_portrait(shot):
+    """What the redraw changes, without the labels and the blinking eyes."""
+    def keep(x, y):
+        clock = y < 32 and x < 110
+        date = y >= 156 and x >= 80
+        eyes = 169 <= x < 232 and 75 <= y < 107
+        return not (clock or date or eyes)
+    return shot.region(keep)
+
+
+def changes(values):
+    return sum(1 for a, b in zip(values, values[1:]) if a != b)
+
+
+def clock_extent(shot):
+    """Right end of the white glyphs in the top-left corner."""
+    columns = shot.columns_with(WHITE, range(0, 30), range(0, 110))
+    return max(columns) + 1 if columns else 0
+
+
+def date_start(shot):
+    """Left end of the magenta glyphs in the bottom-right corner."""
+    columns = shot.columns_with(MAGENTA, range(158, 190), range(60, 256))
+    return min(columns) if columns else 256
+
+
+def redraw_at_ten_and_clock_grows(session):
+    session.start(faketime='2024-07-18 09:59:57')
+    window = main_window(session)
+    shots = shots_over(session, window, 5.5)
+    regions = [forecast_and_portrait(s) for s in shots]
+    assert changes(regions) == 1, f'{changes(regions)} changes of forecast and portrait'
+    turn = next(i for i in range(1, len(shots)) if regions[i] != regions[i - 1])
+    before, after = clock_extent(shots[turn - 1]), clock_extent(shots[turn])
+    assert after > before + 5, f'clock glyphs end at {before}, then {after}'
+    assert before > 0
+
+
+def date_turns_at_new_year(session):
+    session.start(faketime='2024-12-31 23:59:58')
+    window = main_window(session)
+    shots = shots_over(session, window, 4.5)
+    starts = [date_start(s) for s in shots if date_start(s) < 256]
+    assert starts, 'no date drawn'
+    # 12月31日（火） then the shorter 1月1日（水）, both ending at x 249.
+    assert changes(starts) == 1, starts
+    assert starts[-1] > starts[0] + 15, starts
+    extents = [clock_extent(s) for s in shots if clock_extent(s)]
+    assert extents[-1] < extents[0], f'23:59 then 0:00: {extents}'
+
+
+SCENARIOS = {
+    'window': window_looks_as_designed,
+    'version_dialog': version_dialog_opens_and_enter_closes_it,
+    'exit_command': exit_command_ends_with_status_0,
+    'window_manager_close': window_manager_close_ends_with_status_0,
+    'redraw_at_ten': redraw_at_ten_and_clock_grows,
+    'new_year': date_turns_at_new_year,
+}
+
+
+def main():
+    scenario, program, failures_dir = sys.argv[1:4]
+    with Session(program, failures_dir, scenario) as session:
+        SCENARIOS[scenario](session)
+    print(f'{scenario}: passed')
+
+
+if __name__ == '__main__':
+    main()

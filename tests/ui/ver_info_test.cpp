@@ -1,0 +1,208 @@
+#include "window_checks.h"
+
+#include "ui/ver_info_dialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QWindow>
+
+#include <functional>
+
+namespace uitest {
+namespace {
+
+using enum ElementName;
+using mirutena::ui::VerInfoDialog;
+
+class SpyMenuForm1 : public mirutena::ui::Form1
+{
+public:
+    using Form1::Form1;
+    void popupMenu() override { ++popups; }
+    int popups = 0;
+};
+
+class VerInfoTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        spy = &open<SpyMenuForm1>(2024, 7, 18, 9, 5, 30);
+        holdTimer();
+    }
+
+    // Opens the dialog and runs the step once it is up. Should the step
+    // leave it open, the dialog is closed after a while and the test fails.
+    void openDialog(const std::function<void(VerInfoDialog &)> &step)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<VerInfoDialog *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no dialog is open";
+                return;
+            }
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            ran = true;
+            step(*dialog);
+        });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            if (auto *dialog = QApplication::activeModalWidget()) {
+                ADD_FAILURE() << "the dialog did not close";
+                dialog->close();
+            }
+        });
+        watchdog.start(5000);
+        window->showVersionDialog();
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+
+    SpyMenuForm1 *spy = nullptr;
+};
+
+template <typename T> T *element(QWidget &dialog, const char *name)
+{
+    return dialog.findChild<T *>(QString::fromLatin1(name));
+}
+
+TEST_F(VerInfoTest, IsBuiltAsDesignedWithTheFocusOnTheOkButton)
+{
+    openDialog([&](VerInfoDialog &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+        EXPECT_EQ(dialog.size(), QSize(222, 125));
+        EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+        EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
+        const Qt::WindowFlags flags = dialog.windowFlags();
+        EXPECT_TRUE(flags & Qt::WindowTitleHint);
+        EXPECT_FALSE(flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                              Qt::WindowMinMaxButtonsHint));
+        // Centred over the main window, to the pixel that halving allows.
+        const QPoint offCentre = dialog.geometry().center() - window->geometry().center();
+        EXPECT_LE(offCentre.manhattanLength(), 1) << offCentre.x() << "," << offCentre.y();
+
+        auto *ok = element<QPushButton>(dialog, "Command1");
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ok->text(), QStringLiteral("ＯＫ"));
+        EXPECT_EQ(ok->geometry(), QRect(120, 64, 89, 25));
+        EXPECT_FALSE(ok->isDefault());
+        EXPECT_FALSE(ok->autoDefault());
+        EXPECT_EQ(QApplication::focusWidget(), ok);
+        QTest::keyClick(&dialog, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), ok) << "the button is the only stop";
+
+        EXPECT_EQ(element<QWidget>(dialog, "Image1")->geometry(), QRect(8, 8, 96, 96));
+        struct Text
+        {
+            const char *name;
+            QRect place;
+        };
+        for (const Text &text : {Text{"Label3", {120, 8, 81, 57}}, Text{"Label1", {104, 96, 113, 17}},
+                                 Text{"Label2", {0, 112, 233, 17}}}) {
+            auto *label = element<QLabel>(dialog, text.name);
+            ASSERT_NE(label, nullptr) << text.name;
+            EXPECT_EQ(label->geometry(), text.place) << text.name;
+            EXPECT_EQ(label->focusPolicy(), Qt::NoFocus) << text.name;
+            EXPECT_TRUE(label->wordWrap()) << text.name;
+            EXPECT_FALSE(label->autoFillBackground()) << text.name;
+        }
+        EXPECT_EQ(element<QLabel>(dialog, "Label3")->text(), QStringLiteral("ミルテナver2.1"));
+        EXPECT_EQ(element<QLabel>(dialog, "Label3")->font().pixelSize(), 16);
+        EXPECT_TRUE(element<QLabel>(dialog, "Label2")->text().endsWith(QStringLiteral(".example/")));
+        ok->click();
+    });
+}
+
+TEST_F(VerInfoTest, EscapeLeavesItOpen)
+{
+    openDialog([&](VerInfoDialog &dialog) {
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        settle();
+        EXPECT_TRUE(dialog.isVisible());
+        element<QPushButton>(dialog, "Command1")->click();
+    });
+}
+
+struct KeyCase
+{
+    const char *name;
+    Qt::Key key;
+};
+
+void PrintTo(const KeyCase &param, std::ostream *out)
+{
+    *out << param.name;
+}
+
+
+class VerInfoKey : public VerInfoTest, public ::testing::WithParamInterface<KeyCase>
+{
+};
+
+TEST_P(VerInfoKey, PressesTheOkButtonAndCloses)
+{
+    openDialog([&](VerInfoDialog &dialog) {
+        int clicks = 0;
+        QObject::connect(element<QPushButton>(dialog, "Command1"), &QPushButton::clicked, [&] { ++clicks; });
+        QTest::keyClick(QApplication::focusWidget(), GetParam().key);
+        EXPECT_EQ(clicks, 1);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, VerInfoKey,
+                         ::testing::Values(KeyCase{"Return", Qt::Key_Return},
+                                           KeyCase{"Enter", Qt::Key_Enter},
+                                           KeyCase{"Space", Qt::Key_Space}),
+                         [](const auto &instance) { return std::string(instance.param.name); });
+
+TEST_F(VerInfoTest, AWindowSystemCloseClosesIt)
+{
+    openDialog([](VerInfoDialog &dialog) { dialog.close(); });
+}
+
+TEST_F(VerInfoTest, EachOpeningBuildsItAfresh)
+{
+    QPointer<VerInfoDialog> first;
+    QImage firstLook;
+    openDialog([&](VerInfoDialog &dialog) {
+        first = &dialog;
+        firstLook = dialog.grab().toImage();
+        // Leave a trace that a kept window would carry into the next opening.
+        element<QLabel>(dialog, "Label1")->setText(QStringLiteral("changed"));
+        element<QPushButton>(dialog, "Command1")->click();
+    });
+    EXPECT_TRUE(first.isNull()) << "closing destroys the window";
+
+    openDialog([&](VerInfoDialog &dialog) {
+        EXPECT_EQ(dialog.grab().toImage(), firstLook);
+        element<QPushButton>(dialog, "Command1")->click();
+    });
+}
+
+TEST_F(VerInfoTest, TheMainWindowTakesNoInputWhileItsTicksGoOn)
+{
+    const QPoint portrait(240, 130);
+    openDialog([&](VerInfoDialog &dialog) {
+        QTest::mousePress(window->windowHandle(), Qt::RightButton, Qt::NoModifier, portrait);
+        QTest::mouseRelease(window->windowHandle(), Qt::RightButton, Qt::NoModifier, portrait);
+        EXPECT_EQ(spy->popups, 0);
+
+        window->findChild<QTimer *>(QStringLiteral("Timer1"))->start(100);
+        QTest::qWait(300);
+        EXPECT_EQ(table().at({Label1, 0}).text, "9:05") << "a tick ran behind the dialog";
+        element<QPushButton>(dialog, "Command1")->click();
+    });
+    holdTimer();
+
+    // The same press once the dialog has gone opens the menu.
+    QTest::mousePress(window->windowHandle(), Qt::RightButton, Qt::NoModifier, portrait);
+    QTest::mouseRelease(window->windowHandle(), Qt::RightButton, Qt::NoModifier, portrait);
+    EXPECT_EQ(spy->popups, 1);
+}
+
+} // namespace
+} // namespace uitest

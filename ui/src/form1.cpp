@@ -1,0 +1,175 @@
+#include "ui/form1.h"
+
+#include "core/geometry.h"
+#include "core/tick_schedule.h"
+#include "ui/picture_image.h"
+#include "ui/ver_info.h"
+
+#include <QCursor>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPixmap>
+#include <QScreen>
+#include <QStyle>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace mirutena::ui {
+
+namespace {
+
+using enum core::ElementName;
+
+std::int16_t buttonCode(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+std::int16_t shiftCode(Qt::KeyboardModifiers modifiers)
+{
+    int code = 0;
+    if (modifiers & Qt::ShiftModifier)
+        code |= 1;
+    if (modifiers & Qt::ControlModifier)
+        code |= 2;
+    if (modifiers & Qt::AltModifier)
+        code |= 4;
+    return static_cast<std::int16_t>(code);
+}
+
+QString labelText(const core::ElementTable &table, core::ElementName name)
+{
+    return QString::fromStdString(table.at({name, 0}).text);
+}
+
+} // namespace
+
+Form1::Form1(platform::Clock &clock, platform::RandomSource &random)
+    : clock_(clock),
+      gadget_([this](core::ElementId id) { return pictures_.designPicture(id); },
+              [this](const core::LabelStyle &style, std::string_view text) {
+                  return fonts_.measure(style, text);
+              },
+              clock, random, *this),
+      painter_(gadget_.elements(), fonts_), gmenu_(QStringLiteral("メニュー"), this),
+      gver_(gmenu_.addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"))),
+      goff_(gmenu_.addAction(QStringLiteral("終了"))), timer1_(this)
+{
+    setObjectName(QStringLiteral("Form1"));
+    // Caption, icon and close button only: the window is neither minimised
+    // nor maximised.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("ミルテナ"));
+    setAccessibleName(windowTitle());
+    setWindowIcon(QIcon(QPixmap::fromImage(imageOf(pictures_.windowIcon()))));
+    // The portrait covers the whole client area; nothing else is drawn.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    const QSize client(core::clientArea.width, core::clientArea.height);
+    setFixedSize(client);
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, client,
+                                    screen()->availableGeometry()));
+
+    gmenu_.setObjectName(QStringLiteral("gmenu"));
+    gver_->setObjectName(QStringLiteral("gver"));
+    goff_->setObjectName(QStringLiteral("goff"));
+
+    gadget_.Form_Load();
+    // The first show paints the whole client area anyway.
+    gadget_.elements().clearDamage();
+
+    timer1_.setObjectName(QStringLiteral("Timer1"));
+    timer1_.setSingleShot(true);
+    timer1_.setTimerType(Qt::PreciseTimer);
+    connect(&timer1_, &QTimer::timeout, this, &Form1::Timer1_Timer);
+    armTimer1();
+}
+
+Form1::~Form1() = default;
+
+void Form1::Timer1_Timer()
+{
+    gadget_.Timer1_Timer();
+    showChanges();
+    armTimer1();
+}
+
+void Form1::armTimer1()
+{
+    // Re-armed from the clock at every tick, so that each tick comes just
+    // after the wall clock's second turns and no drift builds up.
+    timer1_.start(core::nextTickDelay(clock_.now().millisecond));
+}
+
+void Form1::showChanges()
+{
+    core::ElementTable &table = gadget_.elements();
+    if (table.damage().empty())
+        return;
+    for (const core::Rect &rect : table.damage())
+        update(rect.x, rect.y, rect.width, rect.height);
+    table.clearDamage();
+
+    // A changed caption always leaves damage, so a quiet tick skips this.
+    const QString description =
+        QStringList{labelText(table, Label1), labelText(table, Label2)}.join(u' ').trimmed();
+    if (description != accessibleDescription())
+        setAccessibleDescription(description);
+}
+
+void Form1::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter_.paint(painter, event->rect());
+}
+
+void Form1::mousePressEvent(QMouseEvent *event)
+{
+    const QPointF at = event->position();
+    gadget_.mousePress(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())),
+                       buttonCode(event->button()), shiftCode(event->modifiers()));
+    showChanges();
+}
+
+void Form1::popupMenu()
+{
+    // The chosen item's handler runs once the menu has closed; the timer
+    // goes on firing in the menu's own event loop meanwhile.
+    QAction *chosen = gmenu_.exec(QCursor::pos());
+    if (chosen == gver_)
+        gadget_.gver_Click();
+    else if (chosen == goff_)
+        gadget_.goff_Click();
+}
+
+void Form1::showVersionDialog()
+{
+    if (!verInfo_)
+        verInfo_ = std::make_unique<VerInfo>(this);
+    verInfo_->show();
+}
+
+void Form1::endProgram()
+{
+    // At once: std::exit would run the static destructors, Qt's among them,
+    // while the application and its windows are still alive, and
+    // QCoreApplication::exit only returns once the event loop has wound
+    // down. quick_exit runs neither; only stdio needs flushing by hand.
+    std::fflush(nullptr);
+    std::quick_exit(0);
+}
+
+} // namespace mirutena::ui
