@@ -83,8 +83,11 @@ class Session:
     def start(self, faketime=None):
         env = dict(self.env)
         if faketime:
+            # In the sanitizer build the preloaded library comes before the
+            # sanitizer's runtime, which it then must not refuse.
             env.update(LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME=f'@{faketime}',
-                       FAKETIME_DONT_FAKE_MONOTONIC='1')
+                       FAKETIME_DONT_FAKE_MONOTONIC='1',
+                       ASAN_OPTIONS='verify_asan_link_order=0')
         self.app = subprocess.Popen([self.program], env=env)
         return self.app
 
