@@ -9,6 +9,13 @@ int main(int argc, char *argv[])
     // Whole scale factors only: the pictures are scaled pixel for pixel.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    // One wakeup a second: Qt's own event loop instead of glib's, and no
+    // shared-memory image transfer, whose completion event costs a second
+    // wakeup for every tiny repaint. A user's own setting wins.
+    for (const char *name : {"QT_NO_GLIB", "QT_XCB_NO_MITSHM"}) {
+        if (!qEnvironmentVariableIsSet(name))
+            qputenv(name, "1");
+    }
     QApplication application(argc, argv);
     // WM_CLASS and the desktop entry's name, so that docks match the window
     // to the installed entry and its icon.

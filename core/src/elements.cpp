@@ -36,8 +36,9 @@ Element &ElementTable::find(ElementId id)
 
 void ElementTable::addDamage(const Rect &area)
 {
+    // An element that keeps its place reports the same area twice.
     const Rect clipped = area.intersected(clientArea);
-    if (!clipped.isEmpty())
+    if (!clipped.isEmpty() && std::find(damage_.begin(), damage_.end(), clipped) == damage_.end())
         damage_.push_back(clipped);
 }
 

@@ -1,7 +1,7 @@
 #include "core/texts.h"
 
 #include <array>
-#include <cstdio>
+#include <charconv>
 
 namespace mirutena::core {
 
@@ -54,13 +54,25 @@ std::string_view weekdayCharacter(int weekday)
     return characters[static_cast<std::size_t>(weekday - 1)];
 }
 
+namespace {
+
+void appendNumber(std::string &out, int number)
+{
+    char digits[12];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
+} // namespace
+
 void writeDateText(std::string &out, int month, int day, std::string_view weekdayCharacter)
 {
-    char buffer[32];
-    const int length = std::snprintf(buffer, sizeof buffer, "%d月%d日（%.*s）", month, day,
-                                     static_cast<int>(weekdayCharacter.size()),
-                                     weekdayCharacter.data());
-    out.assign(buffer, static_cast<std::size_t>(length));
+    out.clear();
+    appendNumber(out, month);
+    out += "月";
+    appendNumber(out, day);
+    out += "日（";
+    out += weekdayCharacter;
+    out += "）";
 }
 
 std::string dateText(int month, int day, std::string_view weekdayCharacter)

@@ -5,15 +5,25 @@
 
 namespace mirutena::platform {
 
-LocalTime SystemClock::now()
+namespace {
+
+// No zone offset has a fraction of a second, so this is local as well.
+int millisecondOf(std::chrono::system_clock::time_point reading)
 {
     using namespace std::chrono;
-    const auto reading = system_clock::now();
-    const std::time_t whole = system_clock::to_time_t(reading);
     const auto sinceEpoch = reading.time_since_epoch();
     auto millis = duration_cast<milliseconds>(sinceEpoch - duration_cast<seconds>(sinceEpoch));
     if (millis.count() < 0) // readings before 1970 round toward zero
         millis += seconds{1};
+    return static_cast<int>(millis.count());
+}
+
+} // namespace
+
+LocalTime SystemClock::now()
+{
+    const auto reading = std::chrono::system_clock::now();
+    const std::time_t whole = std::chrono::system_clock::to_time_t(reading);
 
     // tzset() makes localtime_r notice a changed TZ or zone file.
     ::tzset();
@@ -23,11 +33,16 @@ LocalTime SystemClock::now()
         .hour = parts.tm_hour,
         .minute = parts.tm_min,
         .second = parts.tm_sec,
-        .millisecond = static_cast<int>(millis.count()),
+        .millisecond = millisecondOf(reading),
         .month = parts.tm_mon + 1,
         .day = parts.tm_mday,
         .weekday = parts.tm_wday + 1,
     };
+}
+
+int SystemClock::millisecond()
+{
+    return millisecondOf(std::chrono::system_clock::now());
 }
 
 } // namespace mirutena::platform

@@ -122,8 +122,7 @@ TEST(Damage, ABlinkReportsExactlyTheTwoEyes)
     f.form.Timer1_Timer(); // the eyes close
     std::vector<Rect> damage = f.form.elements().damage();
     std::sort(damage.begin(), damage.end(), [](const Rect &a, const Rect &b) { return a.x < b.x; });
-    const std::vector<Rect> eyes{{169, 75, 32, 32}, {169, 75, 32, 32},
-                                 {200, 75, 32, 32}, {200, 75, 32, 32}};
+    const std::vector<Rect> eyes{{169, 75, 32, 32}, {200, 75, 32, 32}};
     EXPECT_EQ(damage, eyes);
 }
 
@@ -139,8 +138,8 @@ TEST(Damage, AShrinkingClockReportsWhereItWasAndWhereItIs)
     const auto has = [&](Rect r) { return std::find(damage.begin(), damage.end(), r) != damage.end(); };
     EXPECT_TRUE(has({0, 0, 50, 27}));
     EXPECT_TRUE(has({0, 0, 40, 27}));
-    // 7月18日（木） gives way to 7月19日（金）, as wide: its old and new place.
-    EXPECT_EQ(std::count(damage.begin(), damage.end(), Rect{169, 160, 80, 24}), 2);
+    // 7月18日（木） gives way to 7月19日（金）, as wide: one place, listed once.
+    EXPECT_EQ(std::count(damage.begin(), damage.end(), Rect{169, 160, 80, 24}), 1);
     // Damage never leaves the client area.
     for (const Rect &r : damage)
         EXPECT_EQ(r.intersected(clientArea), r);

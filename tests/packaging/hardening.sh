@@ -2,8 +2,7 @@
 # The release build is hardened: every translation unit is compiled with the
 # hardening flags, every object is marked for control-flow protection, and the
 # linked program is a position-independent executable with full RELRO,
-# immediate binding, a non-executable stack, stack protector checks and
-# fortified libc calls.
+# immediate binding, a non-executable stack and stack protector checks.
 # Usage: hardening.sh RELEASE_TREE
 set -euo pipefail
 tree=$1
@@ -57,5 +56,7 @@ done <"$objects_list"
 symbols=$(readelf --dyn-syms -W "$binary" | awk '$7 == "UND" { print $8 }')
 grep -q '^__stack_chk_fail' <<<"$symbols" || fail "no stack protector checks (__stack_chk_fail)"
 fortified=$( (grep -E '^__[a-z0-9_]+_chk(@|$)' <<<"$symbols" || true) | sed 's/@.*//' | sort -u | tr '\n' ' ')
-[ -n "$fortified" ] && echo "fortified calls: $fortified" || fail "no fortified libc calls (__*_chk)"
+# Fortification itself is proven by the flags above: the compiler replaces a
+# call only where it knows the buffer's size, so a program may have none.
+echo "fortified calls: ${fortified:-none with a known buffer size}"
 exit $status

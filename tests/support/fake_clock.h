@@ -29,6 +29,8 @@ public:
     void setAdvancePerReading(std::chrono::seconds by) { advance_ = by.count(); }
     int readings() const { return readings_; }
 
+    int millisecond() override { return 0; }
+
     platform::LocalTime now() override
     {
         std::tm parts{};

@@ -111,7 +111,7 @@ void Form1::armTimer1()
 {
     // Re-armed from the clock at every tick, so that each tick comes just
     // after the wall clock's second turns and no drift builds up.
-    timer1_.start(core::nextTickDelay(clock_.now().millisecond));
+    timer1_.start(core::nextTickDelay(clock_.millisecond()));
 }
 
 void Form1::showChanges()
@@ -123,11 +123,15 @@ void Form1::showChanges()
         update(rect.x, rect.y, rect.width, rect.height);
     table.clearDamage();
 
-    // A changed caption always leaves damage, so a quiet tick skips this.
-    const QString description =
-        QStringList{labelText(table, Label1), labelText(table, Label2)}.join(u' ').trimmed();
-    if (description != accessibleDescription())
-        setAccessibleDescription(description);
+    // The description follows the captions; most damage is the eyes alone.
+    const std::string &clock = table.at({Label1, 0}).text;
+    const std::string &date = table.at({Label2, 0}).text;
+    if (clock != describedClock_ || date != describedDate_) {
+        describedClock_ = clock;
+        describedDate_ = date;
+        setAccessibleDescription(
+            QStringList{labelText(table, Label1), labelText(table, Label2)}.join(u' ').trimmed());
+    }
 }
 
 void Form1::paintEvent(QPaintEvent *event)

@@ -82,7 +82,7 @@ public:
     // The topmost element whose rectangle holds the point, if any.
     const Element *topmostAt(int x, int y) const;
 
-    // Changed areas, clipped to the client area; the window clears them
+    // Changed areas, clipped to the client area, each listed once; the window clears them
     // once it has scheduled their repaint.
     const std::vector<Rect> &damage() const { return damage_; }
     void clearDamage() { damage_.clear(); }

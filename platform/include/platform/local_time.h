@@ -24,6 +24,9 @@ class Clock
 public:
     virtual ~Clock() = default;
     virtual LocalTime now() = 0;
+    // Only how far the current second has run, 0..999: cheaper than a whole
+    // reading, for scheduling the next tick.
+    virtual int millisecond() = 0;
 };
 
 // The system's local time. A change of the time zone (TZ or the zone file)
@@ -32,6 +35,7 @@ class SystemClock final : public Clock
 {
 public:
     LocalTime now() override;
+    int millisecond() override;
 };
 
 // 24-hour H:MM:SS or HH:MM:SS, hours without a leading zero.

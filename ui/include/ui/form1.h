@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 
 namespace mirutena::ui {
 
@@ -63,6 +64,9 @@ private:
     QAction *goff_;
     QTimer timer1_;
     std::unique_ptr<VerInfo> verInfo_;
+    // The captions that the accessible description was last built from.
+    std::string describedClock_;
+    std::string describedDate_;
 };
 
 } // namespace mirutena::ui
