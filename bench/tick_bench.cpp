@@ -1,0 +1,80 @@
+// The cost of the controller's tick on its element table, without a window.
+
+#include "core/form1.h"
+#include "form1_fixture.h"
+#include "platform/local_time.h"
+#include "platform/random_source.h"
+
+#include <benchmark/benchmark.h>
+
+namespace mirutena {
+namespace {
+
+using namespace std::chrono_literals;
+
+class NoWindowSystem final : public core::WindowSystem
+{
+public:
+    void popupMenu() override {}
+    void showVersionDialog() override {}
+    void endProgram() override {}
+};
+
+// An ordinary second: the blink moves and the clock text changes once a
+// minute. The clock runs through nine minutes and is set back, so the
+// ten-minute digit never changes.
+void BM_Timer1_Timer_Steady(benchmark::State &state)
+{
+    testing::Form1Fixture f;
+    f.clock.set(2024, 7, 18, 9, 1, 0);
+    f.form.Form_Load();
+    int second = 0;
+    for (auto _ : state) {
+        if (++second == 540) {
+            f.clock.step(-539s);
+            second = 0;
+        } else {
+            f.clock.step(1s);
+        }
+        f.form.Timer1_Timer();
+        f.form.elements().clearDamage();
+    }
+}
+BENCHMARK(BM_Timer1_Timer_Steady);
+
+// A tick that sees a new ten-minute digit and redraws forecast and portrait,
+// with the real random source.
+void BM_Timer1_Timer_Redraw(benchmark::State &state)
+{
+    testing::FakePictures pictures;
+    testing::FakeClock clock;
+    platform::SystemRandom random;
+    NoWindowSystem windowSystem;
+    core::Form1 form([&](core::ElementId id) { return pictures.design(id); },
+                     testing::fakeMeasure, clock, random, windowSystem);
+    clock.set(2024, 7, 18, 9, 19, 59);
+    form.Form_Load();
+    bool forward = true;
+    for (auto _ : state) {
+        // 9:19:59 and 9:20:00 in turn: the digit differs at every tick.
+        clock.step(forward ? 1s : -1s);
+        forward = !forward;
+        form.Timer1_Timer();
+        form.elements().clearDamage();
+    }
+}
+BENCHMARK(BM_Timer1_Timer_Redraw);
+
+// One reading of the real local clock and its time text, as a tick makes.
+void BM_SystemClockReading(benchmark::State &state)
+{
+    platform::SystemClock clock;
+    for (auto _ : state) {
+        const platform::LocalTime now = clock.now();
+        benchmark::DoNotOptimize(platform::timeText(now));
+    }
+}
+BENCHMARK(BM_SystemClockReading);
+
+} // namespace
+} // namespace mirutena
