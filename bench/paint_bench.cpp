@@ -4,9 +4,10 @@
 
 #include "assets/pictures.h"
 #include "core/form1.h"
-#include "fake_clock.h"
+#include "form1_fixture.h"
 #include "platform/random_source.h"
 #include "ui/element_painter.h"
+#include "steady_seconds.h"
 #include "ui/fonts.h"
 
 #include <QGuiApplication>
@@ -34,14 +35,6 @@ void ensureApplication()
     }();
     (void)application;
 }
-
-class NoWindowSystem final : public core::WindowSystem
-{
-public:
-    void popupMenu() override {}
-    void showVersionDialog() override {}
-    void endProgram() override {}
-};
 
 // The main window's gadget on the real pictures and fonts, and a client
 // area to paint it into.
@@ -77,7 +70,7 @@ struct Window
     ui::LabelFonts fonts;
     testing::FakeClock clock;
     platform::SystemRandom random;
-    NoWindowSystem windowSystem;
+    testing::WindowSystemSpy windowSystem;
     core::Form1 gadget;
     ui::ElementPainter painter;
     QImage client;
@@ -92,14 +85,9 @@ void BM_PaintSteadyTick(benchmark::State &state)
     // The first tick loads the fonts.
     window.gadget.Timer1_Timer();
     window.paintChanges();
-    int second = 0;
+    bench::SteadySeconds seconds;
     for (auto _ : state) {
-        if (++second == 540) {
-            window.clock.step(-539s);
-            second = 0;
-        } else {
-            window.clock.step(1s);
-        }
+        seconds.step(window.clock);
         window.gadget.Timer1_Timer();
         window.paintChanges();
     }

@@ -4,6 +4,7 @@
 #include "form1_fixture.h"
 #include "platform/local_time.h"
 #include "platform/random_source.h"
+#include "steady_seconds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,14 +12,6 @@ namespace mirutena {
 namespace {
 
 using namespace std::chrono_literals;
-
-class NoWindowSystem final : public core::WindowSystem
-{
-public:
-    void popupMenu() override {}
-    void showVersionDialog() override {}
-    void endProgram() override {}
-};
 
 // An ordinary second: the blink moves and the clock text changes once a
 // minute. The clock runs through nine minutes and is set back, so the
@@ -28,14 +21,9 @@ void BM_Timer1_Timer_Steady(benchmark::State &state)
     testing::Form1Fixture f;
     f.clock.set(2024, 7, 18, 9, 1, 0);
     f.form.Form_Load();
-    int second = 0;
+    bench::SteadySeconds seconds;
     for (auto _ : state) {
-        if (++second == 540) {
-            f.clock.step(-539s);
-            second = 0;
-        } else {
-            f.clock.step(1s);
-        }
+        seconds.step(f.clock);
         f.form.Timer1_Timer();
         f.form.elements().clearDamage();
     }
@@ -49,7 +37,7 @@ void BM_Timer1_Timer_Redraw(benchmark::State &state)
     testing::FakePictures pictures;
     testing::FakeClock clock;
     platform::SystemRandom random;
-    NoWindowSystem windowSystem;
+    testing::WindowSystemSpy windowSystem;
     core::Form1 form([&](core::ElementId id) { return pictures.design(id); },
                      testing::fakeMeasure, clock, random, windowSystem);
     clock.set(2024, 7, 18, 9, 19, 59);

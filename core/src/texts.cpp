@@ -75,11 +75,4 @@ void writeDateText(std::string &out, int month, int day, std::string_view weekda
     out += "）";
 }
 
-std::string dateText(int month, int day, std::string_view weekdayCharacter)
-{
-    std::string text;
-    writeDateText(text, month, day, weekdayCharacter);
-    return text;
-}
-
 } // namespace mirutena::core

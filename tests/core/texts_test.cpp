@@ -61,7 +61,8 @@ class DateTexts : public ::testing::TestWithParam<DateCase>
 TEST_P(DateTexts, JoinsMonthDayAndWeekday)
 {
     const DateCase &c = GetParam();
-    const std::string text = dateText(c.month, c.day, weekdayCharacter(c.weekday));
+    std::string text = "left over from an earlier date";
+    writeDateText(text, c.month, c.day, weekdayCharacter(c.weekday));
     EXPECT_EQ(text, c.text);
     EXPECT_EQ(characterCount(text), c.characters);
 }

@@ -23,10 +23,8 @@ std::string tenMinuteDigit(std::string_view timeText);
 // 日 月 火 水 木 金 土 for 1 (Sunday) to 7; empty outside that range.
 std::string_view weekdayCharacter(int weekday);
 
-// e.g. 7月18日（土）
-std::string dateText(int month, int day, std::string_view weekdayCharacter);
-// The same into out, reusing its storage: 17 to 19 bytes, too long for a
-// string's inline buffer, so the tick keeps one string for it.
+// e.g. 7月18日（土）, written into out to reuse its storage: 17 to 19 bytes,
+// too long for a string's inline buffer, so the tick keeps one string for it.
 void writeDateText(std::string &out, int month, int day, std::string_view weekdayCharacter);
 
 } // namespace mirutena::core
