@@ -41,7 +41,8 @@ class XSession:
     def __enter__(self):
         read, write = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             "-noreset"],
             pass_fds=[write], stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
         os.close(write)
         with os.fdopen(read) as pipe:
@@ -65,6 +66,12 @@ class XSession:
             # address the D-Bus library would try to start one.
             "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + self.path("no-bus"),
         }
+        # With many servers starting at once, one may name its display a moment
+        # before it takes connections; a client started then would abort.
+        wait_for(lambda: self.xvfb.poll() is None and subprocess.run(
+                     ["xdotool", "getdisplaygeometry"], env=self.env,
+                     capture_output=True).returncode == 0,
+                 10, "Xvfb did not take connections")
         for sanitizer in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
             if sanitizer in os.environ:
                 self.env[sanitizer] = os.environ[sanitizer]
@@ -136,10 +143,12 @@ def visible_window(env, pid, name=None):
     return int(ids[0]) if ids else None
 
 
-def wait_for_window(env, process, timeout=20, name=None, any_pid=False):
+def wait_for_window(env, process, timeout=20, name=None, any_pid=False, stderr_path=None):
     def shown():
         if process.poll() is not None:
-            fail(f"the gadget ended with status {process.returncode} before showing a window")
+            said = open(stderr_path).read().strip() if stderr_path else ""
+            fail(f"the gadget ended with status {process.returncode} before showing a window"
+                 + (f"; it said: {said}" if said else ""))
         return visible_window(env, None if any_pid else process.pid, name)
     return wait_for(shown, timeout, f"no window {name or ''} of the gadget within {timeout} s")
 

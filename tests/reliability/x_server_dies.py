@@ -12,7 +12,7 @@ from gadget_session import XSession, Gadget, cpu_seconds, fail, wait_for_window,
 def main(program):
     with XSession() as session:
         gadget = Gadget(session, program)
-        wait_for_window(session.env, gadget.process)
+        wait_for_window(session.env, gadget.process, stderr_path=gadget.stderr_path)
         wait_until_idle(gadget.pid)
         cpu_before = cpu_seconds(gadget.pid)
 

@@ -38,16 +38,6 @@ protected:
     void openDialog(const std::function<void(VerInfoDialog &)> &step)
     {
         bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto *dialog = qobject_cast<VerInfoDialog *>(QApplication::activeModalWidget());
-            if (!dialog) {
-                ADD_FAILURE() << "no dialog is open";
-                return;
-            }
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
-            ran = true;
-            step(*dialog);
-        });
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [] {
@@ -56,7 +46,19 @@ protected:
                 dialog->close();
             }
         });
-        watchdog.start(5000);
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<VerInfoDialog *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no dialog is open";
+                return;
+            }
+            // Generous: a loaded machine running the sanitizer build is slow
+            // to show a window. The watchdog counts only from here on.
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 20'000));
+            ran = true;
+            watchdog.start(5000);
+            step(*dialog);
+        });
         window->showVersionDialog();
         EXPECT_TRUE(ran);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
