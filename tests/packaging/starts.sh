@@ -20,10 +20,13 @@ trap cleanup EXIT
 
 # Our own X server on a free display number, which it reports when ready.
 mkfifo "$work/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x24 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 800x600x24 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 read -r -t 20 display <"$work/display" || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=:$display
+# With many servers starting at once, one may name its display a moment
+# before it takes connections.
+for _ in $(seq 200); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
 
 # Started by the name in Exec, found on PATH, in a UTF-8 locale as in a desktop
 # session, with nothing of the build around.
