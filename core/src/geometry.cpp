@@ -15,4 +15,10 @@ Rect Rect::intersected(const Rect &other) const
     return {left, top, r - left, b - top};
 }
 
+Rect centredIn(Size size, const Rect &area)
+{
+    return {area.x + area.width / 2 - size.width / 2, area.y + area.height / 2 - size.height / 2,
+            size.width, size.height};
+}
+
 } // namespace mirutena::core

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "core/elements.h"
+#include "core/faces.h"
 
 namespace mirutena::core {
 
 // The label styles of the main window.
 const LabelStyle &clockLabelStyle();
 const LabelStyle &dateLabelStyle();
-
-// The design face of every Japanese text of the gadget.
-inline constexpr std::string_view designFamily = "ＭＳ Ｐゴシック";
 
 // The main window's twenty-six placed elements as designed, each picture
 // store holding its design-time picture.

@@ -31,9 +31,14 @@ struct Rect
     int right() const { return x + width; }
     int bottom() const { return y + height; }
     bool contains(int px, int py) const { return px >= x && px < right() && py >= y && py < bottom(); }
+    Size size() const { return {width, height}; }
     Rect intersected(const Rect &other) const;
     friend bool operator==(const Rect &, const Rect &) = default;
 };
+
+// A rectangle of the given size centred in the area: each half rounded down
+// before the difference, as window systems centre.
+Rect centredIn(Size size, const Rect &area);
 
 // The main window's client area.
 inline constexpr Rect clientArea{0, 0, 256, 192};

@@ -1,8 +1,10 @@
 #include "ui/form1.h"
 
+#include "core/captions.h"
 #include "core/geometry.h"
 #include "core/tick_schedule.h"
 #include "ui/picture_image.h"
+#include "ui/qt_types.h"
 #include "ui/ver_info.h"
 
 #include <QCursor>
@@ -12,7 +14,6 @@
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QScreen>
-#include <QStyle>
 
 #include <cmath>
 #include <cstdio>
@@ -64,24 +65,26 @@ Form1::Form1(platform::Clock &clock, platform::RandomSource &random)
                   return fonts_.measure(style, text);
               },
               clock, random, *this),
-      painter_(gadget_.elements(), fonts_), gmenu_(QStringLiteral("メニュー"), this),
-      gver_(gmenu_.addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"))),
-      goff_(gmenu_.addAction(QStringLiteral("終了"))), timer1_(this)
+      painter_(gadget_.elements(), fonts_), gmenu_(qtText(core::menuName), this),
+      gver_(gmenu_.addAction(qtText(core::versionCommand))),
+      goff_(gmenu_.addAction(qtText(core::exitCommand))), timer1_(this)
 {
     setObjectName(QStringLiteral("Form1"));
     // Caption, icon and close button only: the window is neither minimised
     // nor maximised.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("ミルテナ"));
+    setWindowTitle(qtText(core::windowCaption));
     setAccessibleName(windowTitle());
     setWindowIcon(QIcon(QPixmap::fromImage(imageOf(pictures_.windowIcon()))));
     // The portrait covers the whole client area; nothing else is drawn.
     setAttribute(Qt::WA_OpaquePaintEvent);
     const QSize client(core::clientArea.width, core::clientArea.height);
     setFixedSize(client);
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, client,
-                                    screen()->availableGeometry()));
+    const QRect available = screen()->availableGeometry();
+    const core::Rect place = core::centredIn(
+        core::clientArea.size(), {available.x(), available.y(), available.width(), available.height()});
+    setGeometry(place.x, place.y, place.width, place.height);
 
     gmenu_.setObjectName(QStringLiteral("gmenu"));
     gver_->setObjectName(QStringLiteral("gver"));

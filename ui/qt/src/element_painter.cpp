@@ -1,6 +1,7 @@
 #include "ui/element_painter.h"
 
 #include "ui/picture_image.h"
+#include "ui/qt_types.h"
 
 #include <QColor>
 #include <QPainter>
@@ -9,15 +10,6 @@
 #include <ranges>
 
 namespace mirutena::ui {
-
-namespace {
-
-QRect toQRect(const core::Rect &rect)
-{
-    return {rect.x, rect.y, rect.width, rect.height};
-}
-
-} // namespace
 
 ElementPainter::ElementPainter(const core::ElementTable &table, LabelFonts &fonts)
     : table_(table), fonts_(fonts)
@@ -31,7 +23,7 @@ ElementPainter::ElementPainter(const core::ElementTable &table, LabelFonts &font
 void ElementPainter::paint(QPainter &painter, const QRect &area) const
 {
     for (const core::Element &element : std::views::reverse(table_.stack())) {
-        const QRect rect = toQRect(element.pixelRect());
+        const QRect rect = qtRect(element.pixelRect());
         if (!rect.intersects(area))
             continue;
         if (element.kind == core::ElementKind::Image) {

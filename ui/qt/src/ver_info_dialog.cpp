@@ -1,8 +1,11 @@
 #include "ui/ver_info_dialog.h"
 
 #include "assets/pictures.h"
+#include "core/captions.h"
+#include "core/ver_info_design.h"
 #include "ui/fonts.h"
 #include "ui/picture_image.h"
+#include "ui/qt_types.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,9 +39,10 @@ private:
 
 // A plain text of fixed size, broken into lines at its width; it takes no
 // focus and shows the dialog through its background.
-QLabel *addLabel(QWidget *dialog, const char *name, const QString &text, const QRect &place)
+QLabel *addLabel(QWidget *dialog, const char *name, std::string_view text, const core::Rect &at)
 {
-    auto *label = new QLabel(text, dialog);
+    const QRect place = qtRect(at);
+    auto *label = new QLabel(qtText(text), dialog);
     label->setObjectName(QString::fromLatin1(name));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -55,29 +59,29 @@ VerInfoDialog::VerInfoDialog(QWidget *owner)
       logo_(assets::versionLogo())
 {
     setObjectName(QStringLiteral("VerInfo"));
-    setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    setWindowTitle(qtText(core::verInfoCaption));
     setWindowModality(Qt::ApplicationModal);
-    setFixedSize(222, 125);
+    setFixedSize(core::verInfo::clientSize.width, core::verInfo::clientSize.height);
     // Centred client area over client area; the frames are the window
     // manager's and differ in height.
     if (owner)
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                         owner->geometry()));
-    setFont(japaneseFont(12));
+    setFont(japaneseFont(core::verInfo::textPixelSize));
 
     // Created bottom of the stack first: later siblings are drawn on top.
-    addLabel(this, "Label1", QStringLiteral("みどり作・こもれび堂"), {104, 96, 113, 17});
-    addLabel(this, "Label2", QStringLiteral("https://mirutena.example/"), {0, 112, 233, 17});
-    addLabel(this, "Label3", QStringLiteral("ミルテナver2.1"), {120, 8, 81, 57})
-        ->setFont(japaneseFont(16));
+    addLabel(this, "Label1", core::verInfoCredit, core::verInfo::creditPlace);
+    addLabel(this, "Label2", core::verInfoAddress, core::verInfo::addressPlace);
+    addLabel(this, "Label3", core::verInfoTitle, core::verInfo::titlePlace)
+        ->setFont(japaneseFont(core::verInfo::titlePixelSize));
 
     auto *image1 = new PictureView(logo_, this);
     image1->setObjectName(QStringLiteral("Image1"));
-    image1->setGeometry(8, 8, logo_.width(), logo_.height());
+    image1->setGeometry(qtRect(core::verInfo::logoPlace));
 
-    command1_ = new QPushButton(QStringLiteral("ＯＫ"), this);
+    command1_ = new QPushButton(qtText(core::okButton), this);
     command1_->setObjectName(QStringLiteral("Command1"));
-    command1_->setGeometry(120, 64, 89, 25);
+    command1_->setGeometry(qtRect(core::verInfo::okPlace));
     command1_->setAutoDefault(false);
     command1_->setDefault(false);
     command1_->setFocus();

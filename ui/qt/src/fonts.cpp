@@ -1,6 +1,7 @@
 #include "ui/fonts.h"
 
-#include "core/form1_design.h"
+#include "core/faces.h"
+#include "ui/qt_types.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -9,10 +10,10 @@ namespace mirutena::ui {
 
 QStringList japaneseFamilies()
 {
-    return {QString::fromUtf8(core::designFamily.data(),
-                              static_cast<qsizetype>(core::designFamily.size())),
-            QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
-            QStringLiteral("VL PGothic"), QStringLiteral("Noto Sans CJK JP")};
+    QStringList families;
+    for (std::string_view face : core::japaneseFaces)
+        families.append(qtText(face));
+    return families;
 }
 
 QString availableJapaneseFamily()
