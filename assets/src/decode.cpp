@@ -196,22 +196,44 @@ core::Picture picture(const Dib &dib, std::vector<std::uint32_t> pixels, bool ma
     return { static_cast<int>(dib.width), static_cast<int>(dib.height), std::move(pixels), masked };
 }
 
-} // namespace
-
-core::Picture decodeBitmap(Bytes file)
+// A bitmap file's headers and palette, and where its pixel rows start.
+struct Bitmap
 {
-    const Fault fail("bitmap", "file");
+    Dib dib;
+    std::uint32_t pixelsAt = 0;
+};
+
+Bitmap readBitmapHeaders(Bytes file, const Fault &fail)
+{
     fail.needs(file, 0, fileHeaderSize, "file header");
     if (file[0] != 'B' || file[1] != 'M') {
         fail("signature is not \"BM\"");
     }
     const std::uint32_t pixelsAt = u32(file, 10);
-    const Dib dib = readDib(file, fileHeaderSize, false, fail);
+    Dib dib = readDib(file, fileHeaderSize, false, fail);
     if (pixelsAt < dib.end) {
         fail("pixel data offset " + std::to_string(pixelsAt)
             + " lies inside the headers or palette, which end at " + std::to_string(dib.end));
     }
-    return picture(dib, readColours(file, pixelsAt, dib, fail), false);
+    return { std::move(dib), pixelsAt };
+}
+
+} // namespace
+
+core::Picture decodeBitmap(Bytes file)
+{
+    const Fault fail("bitmap", "file");
+    const Bitmap bitmap = readBitmapHeaders(file, fail);
+    return picture(bitmap.dib, readColours(file, bitmap.pixelsAt, bitmap.dib, fail), false);
+}
+
+core::Picture decodeBitmapWhenUsed(Bytes file)
+{
+    const Fault fail("bitmap", "file");
+    const Bitmap bitmap = readBitmapHeaders(file, fail);
+    fail.needs(file, bitmap.pixelsAt, bitmap.dib.stride() * bitmap.dib.height, "pixel rows");
+    return { static_cast<int>(bitmap.dib.width), static_cast<int>(bitmap.dib.height), false,
+        [file] { return decodeBitmap(file); } };
 }
 
 core::Picture decodeIcon(Bytes file)

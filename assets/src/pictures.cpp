@@ -22,6 +22,12 @@ core::Picture bitmap(std::string_view name)
     return decodeBitmap(storedFile(name));
 }
 
+// Only one portrait shows at a time; each is decoded when first drawn.
+core::Picture portrait(std::string_view name)
+{
+    return decodeBitmapWhenUsed(storedFile(name));
+}
+
 [[noreturn]] void noSuchElement(core::ElementId id)
 {
     constexpr std::string_view names[]
@@ -50,8 +56,8 @@ Form1Pictures::Form1Pictures()
         icon("symbol3_snowman.ico"), icon(windowIconName) }
     , firstEye_ { icon("eye1_start.ico"), icon("eye1_open.ico"), icon("eye1_closed.ico") }
     , secondEye_ { icon("eye2_start.ico"), icon("eye2_open.ico"), icon("eye2_closed.ico") }
-    , portraits_ { bitmap("portrait1.bmp"), bitmap("portrait2.bmp"), bitmap("portrait3.bmp"),
-        bitmap("portrait4.bmp"), bitmap("portrait5.bmp"), bitmap("portrait6.bmp") }
+    , portraits_ { portrait("portrait1.bmp"), portrait("portrait2.bmp"), portrait("portrait3.bmp"),
+        portrait("portrait4.bmp"), portrait("portrait5.bmp"), portrait("portrait6.bmp") }
 {
 }
 

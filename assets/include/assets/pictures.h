@@ -9,9 +9,9 @@
 
 namespace mirutena::assets {
 
-// The main window's pictures, decoded once when the window is built and
-// alive as long as this object. Every element that shows a picture holds a
-// pointer into it; nothing is copied.
+// The main window's pictures, alive as long as this object: the icons
+// decoded when the window is built, each portrait when it is first drawn. Every element that shows
+// a picture holds a pointer into it; nothing is copied.
 class Form1Pictures
 {
 public:

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace mirutena::core {
@@ -9,11 +11,27 @@ namespace mirutena::core {
 // An immutable decoded picture: premultiplied ARGB32 pixels, row by row from
 // the top. Elements hold pictures by pointer and share them; a picture is
 // never copied once decoded, and lives as long as the window that owns it.
+// A picture may also be made from its size and a decoder, and decodes when
+// its pixels are first asked for: a large picture that may never be shown
+// then costs no time at start-up and no memory until it is.
 class Picture
 {
 public:
+    // Gives the very same picture as its pixels would, or throws.
+    using Decoder = std::function<Picture()>;
+
     Picture(int width, int height, std::vector<std::uint32_t> pixels, bool masked)
-        : width_(width), height_(height), masked_(masked), pixels_(std::move(pixels))
+        : width_(width)
+        , height_(height)
+        , masked_(masked)
+        , pixels_(std::move(pixels))
+    {
+    }
+    Picture(int width, int height, bool masked, Decoder decode)
+        : width_(width)
+        , height_(height)
+        , masked_(masked)
+        , decode_(std::move(decode))
     {
     }
     Picture(const Picture &) = delete;
@@ -25,18 +43,29 @@ public:
     int height() const { return height_; }
     // True for icons, which are drawn through their transparency mask.
     bool masked() const { return masked_; }
-    std::span<const std::uint32_t> pixels() const { return pixels_; }
+    // False until the pixels of a picture made from a decoder are asked for.
+    bool decoded() const { return !decode_; }
+    std::span<const std::uint32_t> pixels() const
+    {
+        if (decode_)
+            decodeNow();
+        return pixels_;
+    }
     std::uint32_t pixel(int x, int y) const
     {
-        return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                       static_cast<std::size_t>(x)];
+        return pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_)
+            + static_cast<std::size_t>(x)];
     }
 
 private:
+    void decodeNow() const;
+
     int width_;
     int height_;
     bool masked_;
-    std::vector<std::uint32_t> pixels_;
+    // Filled once, on first use, by decode_; the picture looks the same before.
+    mutable std::vector<std::uint32_t> pixels_;
+    mutable Decoder decode_;
 };
 
 } // namespace mirutena::core

@@ -12,23 +12,45 @@
 namespace mirutena::ui {
 
 ElementPainter::ElementPainter(const core::ElementTable &table, LabelFonts &fonts)
-    : table_(table), fonts_(fonts)
+    : table_(table)
+    , fonts_(fonts)
+    , patches_(table)
 {
     for (const core::Element &element : table_.stack()) {
-        if (element.picture && !images_.contains(element.picture))
+        if (element.picture && element.picture->decoded() && !images_.contains(element.picture))
             images_.insert(element.picture, imageOf(*element.picture));
     }
 }
 
-void ElementPainter::paint(QPainter &painter, const QRect &area) const
+const QImage &ElementPainter::image(const core::Picture &picture)
 {
+    auto found = images_.find(&picture);
+    if (found == images_.end())
+        found = images_.insert(&picture, imageOf(picture));
+    return *found;
+}
+
+void ElementPainter::paint(QPainter &painter, const QRect &area)
+{
+    const core::Rect part { area.x(), area.y(), area.width(), area.height() };
+    const QRect eyes = qtRect(patches_.area());
+    // A new portrait is first painted whole, eyes and all: its patches are
+    // made then, not at a blink.
+    if (eyes.intersects(area)) {
+        for (const core::Picture &patch : patches_.compose())
+            image(patch);
+    }
+    if (const core::Picture *patch = patches_.covering(part)) {
+        painter.drawImage(eyes.topLeft(), image(*patch));
+        return;
+    }
     for (const core::Element &element : std::views::reverse(table_.stack())) {
         const QRect rect = qtRect(element.pixelRect());
         if (!rect.intersects(area))
             continue;
         if (element.kind == core::ElementKind::Image) {
             if (element.picture)
-                painter.drawImage(rect.topLeft(), images_.value(element.picture));
+                painter.drawImage(rect.topLeft(), image(*element.picture));
         } else if (!element.text.empty()) {
             const QFont &font = fonts_.font(*element.style);
             painter.save();
@@ -36,7 +58,7 @@ void ElementPainter::paint(QPainter &painter, const QRect &area) const
             painter.setFont(font);
             painter.setPen(QColor::fromRgb(element.style->rgb));
             painter.drawText(rect.left(), rect.top() + QFontMetrics(font).ascent(),
-                             QString::fromStdString(element.text));
+                QString::fromStdString(element.text));
             painter.restore();
         }
     }

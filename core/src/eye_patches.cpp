@@ -1,0 +1,130 @@
+#include "core/eye_patches.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace mirutena::core {
+
+namespace {
+
+using enum ElementName;
+
+// Premultiplied source over destination, each channel rounded as the
+// window's own painter does it, so that a patch equals separate drawing.
+std::uint32_t over(std::uint32_t source, std::uint32_t destination)
+{
+    const std::uint32_t keep = 255 - (source >> 24);
+    std::uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t product = (destination >> shift & 0xFF) * keep;
+        const std::uint32_t scaled = (product + 128 + ((product + 128) >> 8)) >> 8;
+        result |= ((source >> shift & 0xFF) + scaled) << shift;
+    }
+    return result;
+}
+
+bool isShownEyeOrPortrait(const ElementId &id)
+{
+    return id.index == 0 && (id.name == Image3 || id.name == Image4 || id.name == Image5);
+}
+
+bool drawsSomething(const Element &element)
+{
+    return element.kind == ElementKind::Image ? element.picture != nullptr : !element.text.empty();
+}
+
+bool inside(const Rect &part, const Rect &whole)
+{
+    return part.intersected(whole) == part;
+}
+
+} // namespace
+
+EyePatches::EyePatches(const ElementTable &table)
+    : table_(table)
+{
+    for (int frame = 0; frame != frames; ++frame) {
+        firstEye_[static_cast<std::size_t>(frame)] = table.at({ Image3, frame }).picture;
+        secondEye_[static_cast<std::size_t>(frame)] = table.at({ Image4, frame }).picture;
+    }
+}
+
+Rect EyePatches::area() const
+{
+    const Rect first = table_.at({ Image3, 0 }).pixelRect();
+    const Rect second = table_.at({ Image4, 0 }).pixelRect();
+    const int x = std::min(first.x, second.x);
+    const int y = std::min(first.y, second.y);
+    return { x, y, std::max(first.right(), second.right()) - x,
+        std::max(first.bottom(), second.bottom()) - y };
+}
+
+std::span<const Picture> EyePatches::compose()
+{
+    const Picture *portrait = table_.at({ Image5, 0 }).picture;
+    if (!portrait || portrait->masked() || !inside(area(), table_.at({ Image5, 0 }).pixelRect()))
+        return {};
+    if (std::ranges::any_of(patches_, [&](const auto &p) { return p.portrait == portrait; }))
+        return {};
+    PortraitPatches &made = patches_.emplace_back(PortraitPatches { portrait, {} });
+    made.byFrame.reserve(frames);
+    for (int frame = 0; frame != frames; ++frame)
+        made.byFrame.push_back(composed(*portrait, frame));
+    return made.byFrame;
+}
+
+Picture EyePatches::composed(const Picture &portrait, int frame) const
+{
+    const Rect eyes = area();
+    const Rect under = table_.at({ Image5, 0 }).pixelRect();
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(eyes.width * eyes.height));
+    for (int y = 0; y != eyes.height; ++y) {
+        for (int x = 0; x != eyes.width; ++x)
+            pixels[static_cast<std::size_t>(y * eyes.width + x)]
+                = portrait.pixel(eyes.x + x - under.x, eyes.y + y - under.y);
+    }
+    // The first eye lies beneath the second, as in the stack.
+    const std::pair<ElementName, const Picture *> eyesUpward[]
+        = { { Image3, firstEye_[static_cast<std::size_t>(frame)] },
+              { Image4, secondEye_[static_cast<std::size_t>(frame)] } };
+    for (const auto &[name, eye] : eyesUpward) {
+        const Rect at = table_.at({ name, 0 }).pixelRect();
+        for (int y = 0; y != eye->height(); ++y) {
+            for (int x = 0; x != eye->width(); ++x) {
+                std::uint32_t &pixel = pixels[static_cast<std::size_t>(
+                    (at.y - eyes.y + y) * eyes.width + at.x - eyes.x + x)];
+                pixel = over(eye->pixel(x, y), pixel);
+            }
+        }
+    }
+    return { eyes.width, eyes.height, std::move(pixels), false };
+}
+
+bool EyePatches::onlyPortraitAndEyesIn(const Rect &eyes) const
+{
+    return std::ranges::none_of(table_.stack(), [&](const Element &element) {
+        return !isShownEyeOrPortrait(element.id) && drawsSomething(element)
+            && !element.pixelRect().intersected(eyes).isEmpty();
+    });
+}
+
+const Picture *EyePatches::covering(const Rect &part) const
+{
+    const Rect eyes = area();
+    if (part.isEmpty() || !inside(part, eyes) || !onlyPortraitAndEyesIn(eyes))
+        return nullptr;
+    const Picture *portrait = table_.at({ Image5, 0 }).picture;
+    const auto found = std::ranges::find_if(
+        patches_, [&](const PortraitPatches &p) { return p.portrait == portrait; });
+    if (found == patches_.end())
+        return nullptr;
+    const Picture *first = table_.at({ Image3, 0 }).picture;
+    const Picture *second = table_.at({ Image4, 0 }).picture;
+    for (std::size_t frame = 0; frame != frames; ++frame) {
+        if (firstEye_[frame] == first && secondEye_[frame] == second)
+            return &found->byFrame[frame];
+    }
+    return nullptr;
+}
+
+} // namespace mirutena::core
