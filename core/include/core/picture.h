@@ -21,17 +21,11 @@ public:
     using Decoder = std::function<Picture()>;
 
     Picture(int width, int height, std::vector<std::uint32_t> pixels, bool masked)
-        : width_(width)
-        , height_(height)
-        , masked_(masked)
-        , pixels_(std::move(pixels))
+        : width_(width), height_(height), masked_(masked), pixels_(std::move(pixels))
     {
     }
     Picture(int width, int height, bool masked, Decoder decode)
-        : width_(width)
-        , height_(height)
-        , masked_(masked)
-        , decode_(std::move(decode))
+        : width_(width), height_(height), masked_(masked), decode_(std::move(decode))
     {
     }
     Picture(const Picture &) = delete;
@@ -53,8 +47,8 @@ public:
     }
     std::uint32_t pixel(int x, int y) const
     {
-        return pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_)
-            + static_cast<std::size_t>(x)];
+        return pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                        static_cast<std::size_t>(x)];
     }
 
 private:

@@ -12,9 +12,7 @@
 namespace mirutena::ui {
 
 ElementPainter::ElementPainter(const core::ElementTable &table, LabelFonts &fonts)
-    : table_(table)
-    , fonts_(fonts)
-    , patches_(table)
+    : table_(table), fonts_(fonts), patches_(table)
 {
     for (const core::Element &element : table_.stack()) {
         if (element.picture && element.picture->decoded() && !images_.contains(element.picture))
@@ -32,7 +30,7 @@ const QImage &ElementPainter::image(const core::Picture &picture)
 
 void ElementPainter::paint(QPainter &painter, const QRect &area)
 {
-    const core::Rect part { area.x(), area.y(), area.width(), area.height() };
+    const core::Rect part{area.x(), area.y(), area.width(), area.height()};
     const QRect eyes = qtRect(patches_.area());
     // A new portrait is first painted whole, eyes and all: its patches are
     // made then, not at a blink.

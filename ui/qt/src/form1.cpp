@@ -10,8 +10,8 @@
 #include <QCursor>
 #include <QIcon>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPixmap>
 #include <QRegion>
 #include <QScreen>
@@ -54,29 +54,27 @@ std::int16_t shiftCode(Qt::KeyboardModifiers modifiers)
 
 QString labelText(const core::ElementTable &table, core::ElementName name)
 {
-    return QString::fromStdString(table.at({ name, 0 }).text);
+    return QString::fromStdString(table.at({name, 0}).text);
 }
 
 } // namespace
 
 Form1::Form1(platform::Clock &clock, platform::RandomSource &random)
-    : clock_(clock)
-    , gadget_([this](core::ElementId id) { return pictures_.designPicture(id); },
-          [this](const core::LabelStyle &style, std::string_view text) {
-              return fonts_.measure(style, text);
-          },
-          clock, random, *this)
-    , painter_(gadget_.elements(), fonts_)
-    , gmenu_(qtText(core::menuName), this)
-    , gver_(gmenu_.addAction(qtText(core::versionCommand)))
-    , goff_(gmenu_.addAction(qtText(core::exitCommand)))
-    , timer1_(this)
+    : clock_(clock),
+      gadget_([this](core::ElementId id) { return pictures_.designPicture(id); },
+              [this](const core::LabelStyle &style, std::string_view text) {
+                  return fonts_.measure(style, text);
+              },
+              clock, random, *this),
+      painter_(gadget_.elements(), fonts_), gmenu_(qtText(core::menuName), this),
+      gver_(gmenu_.addAction(qtText(core::versionCommand))),
+      goff_(gmenu_.addAction(qtText(core::exitCommand))), timer1_(this)
 {
     setObjectName(QStringLiteral("Form1"));
     // Caption, icon and close button only: the window is neither minimised
     // nor maximised.
-    setWindowFlags(
-        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setWindowTitle(qtText(core::windowCaption));
     setAccessibleName(windowTitle());
     setWindowIcon(QIcon(QPixmap::fromImage(imageOf(pictures_.windowIcon()))));
@@ -85,8 +83,8 @@ Form1::Form1(platform::Clock &clock, platform::RandomSource &random)
     const QSize client(core::clientArea.width, core::clientArea.height);
     setFixedSize(client);
     const QRect available = screen()->availableGeometry();
-    const core::Rect place = core::centredIn(core::clientArea.size(),
-        { available.x(), available.y(), available.width(), available.height() });
+    const core::Rect place = core::centredIn(
+        core::clientArea.size(), {available.x(), available.y(), available.width(), available.height()});
     setGeometry(place.x, place.y, place.width, place.height);
 
     gmenu_.setObjectName(QStringLiteral("gmenu"));
@@ -134,14 +132,13 @@ void Form1::showChanges()
     repaint(changed);
 
     // The description follows the captions; most damage is the eyes alone.
-    const std::string &clock = table.at({ Label1, 0 }).text;
-    const std::string &date = table.at({ Label2, 0 }).text;
+    const std::string &clock = table.at({Label1, 0}).text;
+    const std::string &date = table.at({Label2, 0}).text;
     if (clock != describedClock_ || date != describedDate_) {
         describedClock_ = clock;
         describedDate_ = date;
-        setAccessibleDescription(QStringList { labelText(table, Label1), labelText(table, Label2) }
-                                     .join(u' ')
-                                     .trimmed());
+        setAccessibleDescription(
+            QStringList{labelText(table, Label1), labelText(table, Label2)}.join(u' ').trimmed());
     }
 }
 
@@ -155,7 +152,7 @@ void Form1::mousePressEvent(QMouseEvent *event)
 {
     const QPointF at = event->position();
     gadget_.mousePress(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())),
-        buttonCode(event->button()), shiftCode(event->modifiers()));
+                       buttonCode(event->button()), shiftCode(event->modifiers()));
     showChanges();
 }
 
