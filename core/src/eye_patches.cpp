@@ -23,11 +23,6 @@ std::uint32_t over(std::uint32_t source, std::uint32_t destination)
     return result;
 }
 
-bool isShownEyeOrPortrait(const ElementId &id)
-{
-    return id.index == 0 && (id.name == Image3 || id.name == Image4 || id.name == Image5);
-}
-
 bool drawsSomething(const Element &element)
 {
     return element.kind == ElementKind::Image ? element.picture != nullptr : !element.text.empty();
@@ -102,10 +97,15 @@ Picture EyePatches::composed(const Picture &portrait, int frame) const
 
 bool EyePatches::onlyPortraitAndEyesIn(const Rect &eyes) const
 {
-    return std::ranges::none_of(table_.stack(), [&](const Element &element) {
-        return !isShownEyeOrPortrait(element.id) && drawsSomething(element)
-            && !element.pixelRect().intersected(eyes).isEmpty();
-    });
+    // Topmost first, down to the opaque portrait, which hides what lies beneath.
+    for (const Element &element : table_.stack()) {
+        if (element.id == ElementId { Image5, 0 })
+            return true;
+        if (element.id != ElementId { Image3, 0 } && element.id != ElementId { Image4, 0 }
+            && drawsSomething(element) && !element.pixelRect().intersected(eyes).isEmpty())
+            return false;
+    }
+    return false;
 }
 
 const Picture *EyePatches::covering(const Rect &part) const

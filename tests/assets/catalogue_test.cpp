@@ -13,6 +13,7 @@ namespace mirutena::assets {
 namespace {
 
 using enum core::ElementName;
+using core::ElementName;
 
 struct Design
 {
@@ -85,6 +86,22 @@ TEST(Form1Pictures, GivesEveryElementItsDesignPictureDecodedOnce)
         EXPECT_TRUE(std::ranges::equal(picture->pixels(), expected.pixels()));
     }
     EXPECT_EQ(distinct.size(), 17u);
+}
+
+TEST(Form1Pictures, DecodesEachPortraitOnlyWhenItsPixelsAreFirstUsed)
+{
+    const Form1Pictures pictures;
+    for (int k = 1; k <= 6; ++k) {
+        EXPECT_FALSE(pictures.designPicture({ Image5, k })->decoded()) << "portrait " << k;
+    }
+    for (const ElementName eye : { Image3, Image4 }) {
+        EXPECT_TRUE(pictures.designPicture({ eye, 1 })->decoded());
+    }
+    const core::Picture *third = pictures.designPicture({ Image5, 3 });
+    EXPECT_EQ(third->width(), 256);
+    EXPECT_EQ(third->pixels().size(), 256u * 192u);
+    EXPECT_TRUE(third->decoded());
+    EXPECT_FALSE(pictures.designPicture({ Image5, 4 })->decoded()) << "only the one asked for";
 }
 
 TEST(Form1Pictures, WindowIconIsThePigFaceSymbolItself)

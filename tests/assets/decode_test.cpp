@@ -7,6 +7,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace mirutena::assets {
 namespace {
@@ -250,6 +251,37 @@ TEST_P(MalformedFile, IsRefusedWithAMessageNamingTheFault)
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedFile, ::testing::ValuesIn(malformed),
     [](const ::testing::TestParamInfo<Malformed> &c) { return c.param.name; });
+
+// Decoding late checks all but the pixel values at once, so that a damaged
+// built-in file fails at start-up, not at its first showing.
+TEST(DecodeBitmapWhenUsed, RefusesAMalformedBitmapAtOnceSaveAnIndexOutsideThePalette)
+{
+    for (const Malformed &c : malformed) {
+        if (c.decode != decodeBitmap) {
+            continue;
+        }
+        SCOPED_TRACE(c.name);
+        const Bytes file = c.file();
+        if (std::string_view(c.name) == "BitmapIndexOutsidePalette") {
+            const core::Picture late = decodeBitmapWhenUsed(file);
+            EXPECT_THROW(late.pixels(), DecodeError);
+        } else {
+            EXPECT_THROW(decodeBitmapWhenUsed(file), DecodeError);
+        }
+    }
+}
+
+TEST(DecodeBitmapWhenUsed, GivesTheSizeAtOnceAndThePixelsAtFirstUse)
+{
+    const Bytes file = bitmapFile(fourBitRows, colours(16), 4, 0);
+    const core::Picture late = decodeBitmapWhenUsed(file);
+    EXPECT_FALSE(late.decoded());
+    EXPECT_EQ(late.width(), 5);
+    EXPECT_EQ(late.height(), 3);
+    EXPECT_FALSE(late.masked());
+    EXPECT_EQ(pixelsOf(late), pixelsOf(decodeBitmap(file)));
+    EXPECT_TRUE(late.decoded());
+}
 
 } // namespace
 } // namespace mirutena::assets
