@@ -1,6 +1,7 @@
 #include "platform/local_time.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 
 namespace mirutena::platform {
@@ -25,8 +26,15 @@ LocalTime SystemClock::now()
     const auto reading = std::chrono::system_clock::now();
     const std::time_t whole = std::chrono::system_clock::to_time_t(reading);
 
-    // tzset() makes localtime_r notice a changed TZ or zone file.
-    ::tzset();
+    // localtime_r reads the zone rules once; tzset() re-reads them. While TZ
+    // is set that costs a string compare. The zone file, which tzset() would
+    // stat at every call, is left to ZoneWatch. The rules are the process's,
+    // so whether they came from TZ is too.
+    static bool zoneWasFromTz = false;
+    const bool zoneFromTz = std::getenv("TZ") != nullptr;
+    if (zoneFromTz || zoneWasFromTz)
+        ::tzset();
+    zoneWasFromTz = zoneFromTz;
     std::tm parts{};
     ::localtime_r(&whole, &parts);
     return LocalTime{

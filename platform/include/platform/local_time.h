@@ -29,8 +29,9 @@ public:
     virtual int millisecond() = 0;
 };
 
-// The system's local time. A change of the time zone (TZ or the zone file;
-// on Windows its time zone setting) takes effect from the next reading on.
+// The system's local time. A change of TZ (on Windows, of the time zone
+// setting) takes effect from the next reading on; a change of the zone file
+// once a ZoneWatch has re-read it.
 class SystemClock final : public Clock
 {
 public:
