@@ -37,6 +37,9 @@ bool inside(const Rect &part, const Rect &whole)
 
 EyePatches::EyePatches(const ElementTable &table)
     : table_(table)
+    , firstShown_(&table.at({ Image3, 0 }))
+    , secondShown_(&table.at({ Image4, 0 }))
+    , portrait_(&table.at({ Image5, 0 }))
 {
     for (int frame = 0; frame != frames; ++frame) {
         firstEye_[static_cast<std::size_t>(frame)] = table.at({ Image3, frame }).picture;
@@ -46,8 +49,8 @@ EyePatches::EyePatches(const ElementTable &table)
 
 Rect EyePatches::area() const
 {
-    const Rect first = table_.at({ Image3, 0 }).pixelRect();
-    const Rect second = table_.at({ Image4, 0 }).pixelRect();
+    const Rect first = firstShown_->pixelRect();
+    const Rect second = secondShown_->pixelRect();
     const int x = std::min(first.x, second.x);
     const int y = std::min(first.y, second.y);
     return { x, y, std::max(first.right(), second.right()) - x,
@@ -56,8 +59,8 @@ Rect EyePatches::area() const
 
 std::span<const Picture> EyePatches::compose()
 {
-    const Picture *portrait = table_.at({ Image5, 0 }).picture;
-    if (!portrait || portrait->masked() || !inside(area(), table_.at({ Image5, 0 }).pixelRect()))
+    const Picture *portrait = portrait_->picture;
+    if (!portrait || portrait->masked() || !inside(area(), portrait_->pixelRect()))
         return {};
     if (std::ranges::any_of(patches_, [&](const auto &p) { return p.portrait == portrait; }))
         return {};
@@ -71,7 +74,7 @@ std::span<const Picture> EyePatches::compose()
 Picture EyePatches::composed(const Picture &portrait, int frame) const
 {
     const Rect eyes = area();
-    const Rect under = table_.at({ Image5, 0 }).pixelRect();
+    const Rect under = portrait_->pixelRect();
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(eyes.width * eyes.height));
     for (int y = 0; y != eyes.height; ++y) {
         for (int x = 0; x != eyes.width; ++x)
@@ -79,11 +82,11 @@ Picture EyePatches::composed(const Picture &portrait, int frame) const
                 = portrait.pixel(eyes.x + x - under.x, eyes.y + y - under.y);
     }
     // The first eye lies beneath the second, as in the stack.
-    const std::pair<ElementName, const Picture *> eyesUpward[]
-        = { { Image3, firstEye_[static_cast<std::size_t>(frame)] },
-              { Image4, secondEye_[static_cast<std::size_t>(frame)] } };
-    for (const auto &[name, eye] : eyesUpward) {
-        const Rect at = table_.at({ name, 0 }).pixelRect();
+    const std::pair<const Element *, const Picture *> eyesUpward[]
+        = { { firstShown_, firstEye_[static_cast<std::size_t>(frame)] },
+              { secondShown_, secondEye_[static_cast<std::size_t>(frame)] } };
+    for (const auto &[shown, eye] : eyesUpward) {
+        const Rect at = shown->pixelRect();
         for (int y = 0; y != eye->height(); ++y) {
             for (int x = 0; x != eye->width(); ++x) {
                 std::uint32_t &pixel = pixels[static_cast<std::size_t>(
@@ -99,10 +102,10 @@ bool EyePatches::onlyPortraitAndEyesIn(const Rect &eyes) const
 {
     // Topmost first, down to the opaque portrait, which hides what lies beneath.
     for (const Element &element : table_.stack()) {
-        if (element.id == ElementId { Image5, 0 })
+        if (&element == portrait_)
             return true;
-        if (element.id != ElementId { Image3, 0 } && element.id != ElementId { Image4, 0 }
-            && drawsSomething(element) && !element.pixelRect().intersected(eyes).isEmpty())
+        if (&element != firstShown_ && &element != secondShown_ && drawsSomething(element)
+            && !element.pixelRect().intersected(eyes).isEmpty())
             return false;
     }
     return false;
@@ -113,13 +116,13 @@ const Picture *EyePatches::covering(const Rect &part) const
     const Rect eyes = area();
     if (part.isEmpty() || !inside(part, eyes) || !onlyPortraitAndEyesIn(eyes))
         return nullptr;
-    const Picture *portrait = table_.at({ Image5, 0 }).picture;
+    const Picture *portrait = portrait_->picture;
     const auto found = std::ranges::find_if(
         patches_, [&](const PortraitPatches &p) { return p.portrait == portrait; });
     if (found == patches_.end())
         return nullptr;
-    const Picture *first = table_.at({ Image3, 0 }).picture;
-    const Picture *second = table_.at({ Image4, 0 }).picture;
+    const Picture *first = firstShown_->picture;
+    const Picture *second = secondShown_->picture;
     for (std::size_t frame = 0; frame != frames; ++frame) {
         if (firstEye_[frame] == first && secondEye_[frame] == second)
             return &found->byFrame[frame];

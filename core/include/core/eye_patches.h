@@ -46,7 +46,11 @@ private:
     bool onlyPortraitAndEyesIn(const Rect &eyes) const;
     Picture composed(const Picture &portrait, int frame) const;
 
+    // The table's elements keep their places in its stack.
     const ElementTable &table_;
+    const Element *firstShown_; // Image3(0)
+    const Element *secondShown_; // Image4(0)
+    const Element *portrait_; // Image5(0)
     std::array<const Picture *, frames> firstEye_ {};
     std::array<const Picture *, frames> secondEye_ {};
     std::deque<PortraitPatches> patches_; // a deque: pictures never move
