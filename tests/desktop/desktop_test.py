@@ -181,6 +181,29 @@ def date_turns_at_new_year(session):
     assert extents[-1] < extents[0], f'23:59 then 0:00: {extents}'
 
 
+def caption_reachable_on_a_small_screen(session):
+    """Centring 256 x 192 on 200 x 150 would put the caption above the screen."""
+    session.start()
+    window = main_window(session)
+
+    def frame_corner():
+        left, top, _, _ = session.geometry(window)
+        if not session.window_manager:
+            return left, top
+        extents = session.property(window, '_NET_FRAME_EXTENTS')
+        if not extents:
+            return None
+        frame_left, _, frame_top, _ = (int(v) for v in extents.split(', '))
+        return left - frame_left, top - frame_top
+
+    # The frame's corner at the screen's, the nearest to centred that keeps
+    # the caption's move handle and close button on the screen.
+    wait_for(lambda: frame_corner() == (0, 0), 'the frame to start at the screen corner')
+    time.sleep(1.2)
+    assert frame_corner() == (0, 0), frame_corner()
+    assert session.app.poll() is None, 'the gadget goes on'
+
+
 SCENARIOS = {
     'window': window_looks_as_designed,
     'version_dialog': version_dialog_opens_and_enter_closes_it,
@@ -188,12 +211,19 @@ SCENARIOS = {
     'window_manager_close': window_manager_close_ends_with_status_0,
     'redraw_at_ten': redraw_at_ten_and_clock_grows,
     'new_year': date_turns_at_new_year,
+    'small_screen': caption_reachable_on_a_small_screen,
+    'small_screen_bare': caption_reachable_on_a_small_screen,
+}
+# The screen and window manager of scenarios that want other than the usual.
+SESSIONS = {
+    'small_screen': dict(screen=(200, 150)),
+    'small_screen_bare': dict(screen=(200, 150), window_manager=False),
 }
 
 
 def main():
     scenario, program, failures_dir = sys.argv[1:4]
-    with Session(program, failures_dir, scenario) as session:
+    with Session(program, failures_dir, scenario, **SESSIONS.get(scenario, {})) as session:
         SCENARIOS[scenario](session)
     print(f'{scenario}: passed')
 

@@ -5,6 +5,7 @@
 #include "core/tick_schedule.h"
 #include "ui/picture_image.h"
 #include "ui/qt_types.h"
+#include "ui/start_place.h"
 #include "ui/ver_info.h"
 
 #include <QCursor>
@@ -13,7 +14,6 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPixmap>
-#include <QScreen>
 
 #include <cmath>
 #include <cstdio>
@@ -79,12 +79,8 @@ Form1::Form1(platform::Clock &clock, platform::RandomSource &random)
     setWindowIcon(QIcon(QPixmap::fromImage(imageOf(pictures_.windowIcon()))));
     // The portrait covers the whole client area; nothing else is drawn.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    const QSize client(core::clientArea.width, core::clientArea.height);
-    setFixedSize(client);
-    const QRect available = screen()->availableGeometry();
-    const core::Rect place = core::centredIn(
-        core::clientArea.size(), {available.x(), available.y(), available.width(), available.height()});
-    setGeometry(place.x, place.y, place.width, place.height);
+    setFixedSize(core::clientArea.width, core::clientArea.height);
+    placeAtStart(*this);
 
     gmenu_.setObjectName(QStringLiteral("gmenu"));
     gver_->setObjectName(QStringLiteral("gver"));
