@@ -204,6 +204,32 @@ def caption_reachable_on_a_small_screen(session):
     assert session.app.poll() is None, 'the gadget goes on'
 
 
+def whole_blocks_at_a_fractional_scale(session):
+    """On a 144 dpi screen, scale 1.5, the scale is rounded to 2: every picture
+    pixel a 2 x 2 block of one colour, none stretched over one or two pixels.
+
+    The desktop's font resolution, which Qt's scale follows on X11, is set as
+    a desktop session sets it. (QT_SCREEN_SCALE_FACTORS would not do: Qt
+    takes a factor named there as it is, whatever the rounding policy.)
+    """
+    session.run('xprop', '-root', '-format', 'RESOURCE_MANAGER', '8s',
+                '-set', 'RESOURCE_MANAGER', 'Xft.dpi:\t144\n')
+    session.start()
+    window = main_window(session)
+    assert session.geometry(window)[2:] == (512, 384), session.geometry(window)
+    shot = session.screenshot(window)
+
+    def in_label(x, y):
+        clock = y < 2 * 32 and x < 2 * 110
+        date = y >= 2 * 156 and x >= 2 * 80
+        return clock or date
+
+    uneven = [(x, y) for y in range(0, shot.height, 2) for x in range(0, shot.width, 2)
+              if not in_label(x, y) and len({shot.pixel(x + dx, y + dy)
+                                             for dx in (0, 1) for dy in (0, 1)}) > 1]
+    assert not uneven, f'{len(uneven)} blocks of two colours, the first at {uneven[:5]}'
+
+
 SCENARIOS = {
     'window': window_looks_as_designed,
     'version_dialog': version_dialog_opens_and_enter_closes_it,
@@ -211,6 +237,7 @@ SCENARIOS = {
     'window_manager_close': window_manager_close_ends_with_status_0,
     'redraw_at_ten': redraw_at_ten_and_clock_grows,
     'new_year': date_turns_at_new_year,
+    'fractional_scale': whole_blocks_at_a_fractional_scale,
     'small_screen': caption_reachable_on_a_small_screen,
     'small_screen_bare': caption_reachable_on_a_small_screen,
 }

@@ -85,8 +85,8 @@ class Session:
             raise RuntimeError(f'{command} failed: {result.stderr.decode(errors="replace")}')
         return result.stdout.decode(errors='replace')
 
-    def start(self, faketime=None):
-        env = dict(self.env)
+    def start(self, faketime=None, environment=None):
+        env = dict(self.env, **(environment or {}))
         if faketime:
             # In the sanitizer build the preloaded library comes before the
             # sanitizer's runtime, which it then must not refuse.
