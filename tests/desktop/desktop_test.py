@@ -4,6 +4,7 @@ Usage: desktop_test.py SCENARIO PROGRAM FAILURES_DIR
 On failure a screenshot of the screen is saved as FAILURES_DIR/SCENARIO.png.
 """
 
+import signal
 import sys
 import time
 
@@ -248,8 +249,18 @@ SESSIONS = {
 }
 
 
+# Inside the CTest timeout (CMakeLists.txt): a scenario that hangs fails with
+# its screenshot, and its X server and window manager are ended.
+HANG_LIMIT = 25
+
+
 def main():
     scenario, program, failures_dir = sys.argv[1:4]
+
+    def hung(*_):
+        raise AssertionError(f'{scenario} still runs after {HANG_LIMIT} s')
+    signal.signal(signal.SIGALRM, hung)
+    signal.alarm(HANG_LIMIT)
     with Session(program, failures_dir, scenario, **SESSIONS.get(scenario, {})) as session:
         SCENARIOS[scenario](session)
     print(f'{scenario}: passed')

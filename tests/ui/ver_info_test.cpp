@@ -34,26 +34,34 @@ protected:
     }
 
     // Opens the dialog and runs the step once it is up. Should the step
-    // leave it open, the dialog is closed after a while and the test fails.
+    // leave it open, or the dialog not come up modal, every dialog is
+    // closed after a while and the test fails.
     void openDialog(const std::function<void(VerInfoDialog &)> &step)
     {
         bool ran = false;
+        // Armed before the dialog opens: a dialog that is not found still
+        // blocks the show until something closes it.
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [] {
-            if (auto *dialog = QApplication::activeModalWidget()) {
-                ADD_FAILURE() << "the dialog did not close";
-                dialog->close();
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<VerInfoDialog *>(widget);
+                if (dialog && dialog->isVisible()) {
+                    ADD_FAILURE() << "the dialog did not close";
+                    dialog->close();
+                }
             }
         });
+        // Generous until the dialog shows: a loaded machine running the
+        // sanitizer build is slow to show a window.
+        watchdog.start(25'000);
         QTimer::singleShot(0, [&] {
             auto *dialog = qobject_cast<VerInfoDialog *>(QApplication::activeModalWidget());
             if (!dialog) {
-                ADD_FAILURE() << "no dialog is open";
+                ADD_FAILURE() << "no modal dialog is open";
+                watchdog.start(0); // closes one that is not modal
                 return;
             }
-            // Generous: a loaded machine running the sanitizer build is slow
-            // to show a window. The watchdog counts only from here on.
             EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 20'000));
             ran = true;
             watchdog.start(5000);
