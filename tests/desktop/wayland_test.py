@@ -56,7 +56,8 @@ class Weston:
             env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
         wait_for(lambda: os.path.exists(os.path.join(self.home, SOCKET)), 'weston to listen')
         self.env.update(WAYLAND_DISPLAY=SOCKET, QT_QPA_PLATFORM='wayland')
-        for name in ('ASAN_OPTIONS', 'LSAN_OPTIONS', 'UBSAN_OPTIONS'):
+        for name in ('ASAN_OPTIONS', 'LSAN_OPTIONS', 'UBSAN_OPTIONS',
+                     'QT_WAYLAND_CLIENT_BUFFER_INTEGRATION'):
             if name in os.environ:
                 self.env[name] = os.environ[name]
         return self

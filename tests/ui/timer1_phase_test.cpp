@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -66,23 +65,19 @@ TEST(Timer1Phase, MostOfTenTicksComeWithin20MillisecondsAfterASecondTurns)
     EXPECT_LE(sinceStart.front(), 2500);
 
     std::string late;
-    std::size_t onTime = 0;
+    std::vector<std::size_t> onTime;
     for (std::size_t i = 0; i < phases.size(); ++i) {
         if (phases[i] < 20)
-            ++onTime;
+            onTime.push_back(i);
         else
             late += " tick " + std::to_string(i + 1) + " at " + std::to_string(phases[i]) + " ms;";
     }
-    EXPECT_GE(onTime, phases.size() - 3) << "late:" << late;
+    EXPECT_GE(onTime.size(), phases.size() - 3) << "late:" << late;
 
     // Between the first and the last tick on time, one second a tick: no
     // second skipped or taken twice, and no drift.
-    const auto isOnTime = [](int phase) { return phase < 20; };
-    const auto first = std::find_if(phases.begin(), phases.end(), isOnTime);
-    const auto last = std::find_if(phases.rbegin(), phases.rend(), isOnTime).base() - 1;
-    ASSERT_LT(first, last);
-    const auto i = static_cast<std::size_t>(first - phases.begin());
-    const auto j = static_cast<std::size_t>(last - phases.begin());
+    ASSERT_GE(onTime.size(), 2u);
+    const std::size_t i = onTime.front(), j = onTime.back();
     const qint64 drift = sinceStart[j] - sinceStart[i] - static_cast<qint64>(j - i) * 1000;
     EXPECT_LE(std::abs(drift), 40) << "ticks " << i + 1 << " to " << j + 1;
 }
