@@ -1,5 +1,7 @@
 #include "window_checks.h"
 
+#include "assets/pictures.h"
+#include "ui/picture_image.h"
 #include "ui/ver_info_dialog.h"
 
 #include <QAccessible>
@@ -99,6 +101,10 @@ TEST_F(VerInfoTest, IsBuiltAsDesignedWithTheFocusOnTheOkButton)
         EXPECT_EQ(QApplication::focusWidget(), ok) << "the button is the only stop";
 
         EXPECT_EQ(element<QWidget>(dialog, "Image1")->geometry(), QRect(8, 8, 96, 96));
+        // The logo as decoded, pixel for pixel, at its own size.
+        const mirutena::core::Picture logo = mirutena::assets::versionLogo();
+        EXPECT_EQ(dialog.grab(QRect(8, 8, 96, 96)).toImage().convertToFormat(QImage::Format_RGB32),
+                  mirutena::ui::imageOf(logo).convertToFormat(QImage::Format_RGB32));
         struct Text
         {
             const char *name;

@@ -37,7 +37,8 @@ QLabel *addLabel(QWidget *dialog, const char *name, std::string_view text, const
 } // namespace
 
 VerInfoDialog::VerInfoDialog(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      logo_(assets::versionLogo())
 {
     setObjectName(QStringLiteral("VerInfo"));
     setWindowTitle(qtText(core::verInfoCaption));
@@ -59,7 +60,7 @@ VerInfoDialog::VerInfoDialog(QWidget *owner)
     // The logo at its own size from the corner, never stretched.
     image1_ = new QLabel(this);
     image1_->setObjectName(QStringLiteral("Image1"));
-    image1_->setPixmap(QPixmap::fromImage(imageOf(assets::versionLogo())));
+    image1_->setPixmap(QPixmap::fromImage(imageOf(logo_)));
     image1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     image1_->setGeometry(qtRect(core::verInfo::logoPlace));
     image1_->setAccessibleName(qtText(core::verInfoLogoName));

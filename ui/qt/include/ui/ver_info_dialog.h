@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/picture.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -29,6 +31,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    core::Picture logo_; // the pixmap may share its pixels
     QLabel *label1_ = nullptr;
     QLabel *label2_ = nullptr;
     QLabel *label3_ = nullptr;
