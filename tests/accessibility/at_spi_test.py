@@ -13,6 +13,7 @@ Scenarios:
            and Return open the dialog, Return closes it; 終了 by keys exits 0
   press    the Press action of each menu item does what the item does, and
            the dialog's objects
+  alt_f4   the window manager's close key ends the gadget with status 0
 
 Usage: at_spi_test.py PROGRAM SCENARIO"""
 
@@ -316,11 +317,19 @@ def scenario_press(session):
     check(status == 0, f"pressing 終了: status {status}")
 
 
+def scenario_alt_f4(session):
+    session.activate()
+    session.keys("alt+F4")
+    status = session.exit_status()
+    check(status == 0, f"Alt+F4: status {status}")
+
+
 SCENARIOS = {
     "tree": (scenario_tree, "2024-07-18 09:05:30"),
     "clock": (scenario_clock, "2024-07-18 09:09:57"),
     "keys": (scenario_keys, None),
     "press": (scenario_press, None),
+    "alt_f4": (scenario_alt_f4, None),
 }
 
 

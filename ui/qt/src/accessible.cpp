@@ -17,7 +17,15 @@ namespace {
 
 constexpr int elementCount = static_cast<int>(core::readingOrder.size());
 
-class ElementAccessible;
+// The child that stands for the element, or -1.
+int childIndexOf(core::ElementId id)
+{
+    for (int i = 0; i != elementCount; ++i) {
+        if (core::readingOrder[static_cast<std::size_t>(i)] == id)
+            return i;
+    }
+    return -1;
+}
 
 // The main window as a frame with one child for each seen element.
 class Form1Accessible final : public QAccessibleWidget
@@ -39,7 +47,7 @@ public:
 private:
     const Form1 &form1() const { return *static_cast<const Form1 *>(widget()); }
 
-    std::array<QAccessible::Id, elementCount> children_ {};
+    std::array<QAccessible::Id, elementCount> children_{};
     std::array<std::string, elementCount> told_; // the names last told, by child
 };
 
@@ -154,11 +162,8 @@ QAccessibleInterface *Form1Accessible::childAt(int x, int y) const
     if (!topmost)
         return nullptr;
     // The eyes belong to the presenter beneath them.
-    for (int i = 0; i != elementCount; ++i) {
-        if (core::readingOrder[static_cast<std::size_t>(i)] == topmost->id)
-            return child(i);
-    }
-    return child(2);
+    const int index = childIndexOf(topmost->id);
+    return child(index >= 0 ? index : childIndexOf({core::ElementName::Image5, 0}));
 }
 
 void Form1Accessible::tellChanges()
