@@ -17,13 +17,15 @@ Scenarios:
 
 Usage: at_spi_test.py PROGRAM SCENARIO"""
 
+import contextlib
 import os
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "reliability"))
-from gadget_session import XSession, Gadget, die_with_parent, fail, wait_for_window  # noqa: E402
+from gadget_session import (XSession, Gadget, die_with_parent, fail, wait_for,  # noqa: E402
+                            wait_for_window)
 
 FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
@@ -41,7 +43,16 @@ class AccessibilitySession:
         self.events = []
 
     def __enter__(self):
-        self.x = XSession(window_manager=True, session_bus=True).__enter__()
+        with contextlib.ExitStack() as stack:
+            self.start(stack)
+            self.cleanup = stack.pop_all()
+        return self
+
+    def __exit__(self, *exc):
+        self.cleanup.close()
+
+    def start(self, stack):
+        self.x = stack.enter_context(XSession(window_manager=True, session_bus=True))
         self.x.processes.append(subprocess.Popen(
             [BUS_LAUNCHER, "--launch-immediately", "--a11y=1"], env=self.x.env,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=die_with_parent))
@@ -52,7 +63,7 @@ class AccessibilitySession:
         gi.require_version("Atspi", "2.0")
         from gi.repository import Atspi, GLib
         import pyatspi
-        self.Atspi, self.GLib, self.pyatspi = Atspi, GLib, pyatspi
+        self.GLib, self.pyatspi = GLib, pyatspi
         self.context = GLib.MainContext.default()
         self.desktop = pyatspi.Registry.getDesktop(0)
         self.desktop.set_cache_mask(Atspi.Cache.NONE)
@@ -67,16 +78,12 @@ class AccessibilitySession:
             env.update(LD_PRELOAD=FAKETIME, FAKETIME="@" + self.faketime,
                        FAKETIME_DONT_FAKE_MONOTONIC="1")
         self.gadget = Gadget(self.x, self.program, env)
+        stack.callback(self.gadget.stop)
         self.window = wait_for_window(self.x.env, self.gadget.process,
                                       stderr_path=self.gadget.stderr_path)
         self.app = self.wait_for(self.find_app, "the gadget on the accessibility bus")
         self.app.set_cache_mask(Atspi.Cache.NONE)
         self.frame = self.wait_for(lambda: self.child_of(self.app, "frame"), "its frame")
-        return self
-
-    def __exit__(self, *exc):
-        self.gadget.stop()
-        self.x.__exit__(*exc)
 
     # Polling: the client's events are handled while waiting.
 
@@ -85,17 +92,13 @@ class AccessibilitySession:
             pass
 
     def wait_for(self, probe, what, timeout=10):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
+        def pumped():
             self.pump()
             if self.gadget.process.poll() is not None:
                 fail(f"the gadget ended with status {self.gadget.process.returncode} "
                      f"waiting for {what}: {self.gadget.stderr()}")
-            found = probe()
-            if found:
-                return found
-            time.sleep(0.02)
-        fail(f"timed out waiting for {what}")
+            return probe()
+        return wait_for(pumped, timeout, f"timed out waiting for {what}")
 
     def settle(self, seconds):
         """Handles the events that come in the time given: for checks that
