@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Form1Press, NeitherPlainF10NorAMouseContextMenuEventOpensTheMenu)
 {
     SpyForm1 &spy = openSpy();
-    spy.realMenu = true;
+    // A menu opened here would run this in its own event loop.
     bool opened = false;
     whenMenuOpens([&](QMenu &) { opened = true; }, {Qt::Key_Escape});
     QTest::keyClick(&spy, Qt::Key_F10);
@@ -241,8 +241,9 @@ TEST_F(Form1Press, NeitherPlainF10NorAMouseContextMenuEventOpensTheMenu)
     QApplication::sendEvent(&spy, &mouse);
     EXPECT_FALSE(opened);
     EXPECT_EQ(spy.popups, 0);
-    // Close the menu the helper would otherwise wait for.
+    // The helper's check runs in the menu that Shift+F10 opens, and closes it.
     QTest::keyClick(&spy, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(opened);
 }
 
 QAccessibleActionInterface *itemActions(QMenu &menu, int item)

@@ -47,8 +47,8 @@ VerInfoDialog::VerInfoDialog(QWidget *owner)
     // Centred client area over client area; the frames are the window
     // manager's and differ in height.
     if (owner)
-        setGeometry(
-            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), owner->geometry()));
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                        owner->geometry()));
     setFont(japaneseFont(core::verInfo::textPixelSize));
 
     // Created bottom of the stack first: later siblings are drawn on top.
@@ -66,7 +66,7 @@ VerInfoDialog::VerInfoDialog(QWidget *owner)
     image1_->setAccessibleName(qtText(core::verInfoLogoName));
     // Read when the dialog opens: the texts in the order they are shown.
     setAccessibleDescription(
-        QStringList { label3_->text(), label1_->text(), label2_->text() }.join(u'\n'));
+        QStringList{label3_->text(), label1_->text(), label2_->text()}.join(u'\n'));
 
     command1_ = new QPushButton(qtText(core::okButton), this);
     command1_->setObjectName(QStringLiteral("Command1"));
@@ -86,7 +86,7 @@ QList<QWidget *> VerInfoDialog::readingOrder() const
 {
     QList<QWidget *> order;
     for (QWidget *element :
-        std::initializer_list<QWidget *> { image1_, label3_, label1_, label2_, command1_ }) {
+         std::initializer_list<QWidget *>{image1_, label3_, label1_, label2_, command1_}) {
         if (element)
             order.append(element);
     }
@@ -96,8 +96,8 @@ QList<QWidget *> VerInfoDialog::readingOrder() const
 void VerInfoDialog::keyPressEvent(QKeyEvent *event)
 {
     // No cancel button: Escape closes nothing. A close command of the window
-    // system still closes the dialog through reject(). Enter reaches the
-    // default button through QDialog.
+    // system still closes the dialog through reject(). Enter and Space reach
+    // the button, which holds the focus and is the default.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;
