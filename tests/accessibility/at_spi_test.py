@@ -230,13 +230,13 @@ def scenario_clock(session):
     del session.events[:]
     # 9:10 turns the clock and redraws the forecast; the ticks before and
     # after it are quiet.
-    session.wait_for(lambda: frame[0].name == "9:10", "the clock to read 9:10", 6)
+    session.wait_for(lambda: frame[0].name == "9:10", "the clock to read 9:10", 12)
     session.settle(1.5)
     after = [child.name for child in frame]
     renamed = [(event.source.getIndexInParent(), event.source.name) for event in session.events
                if event.type == "object:property-change:accessible-name"]
     changed = [(i, name) for i, name in enumerate(after) if name != before[i]]
-    check(renamed == changed, f"name changes {renamed} from 9:09:58 to 9:10:01, "
+    check(renamed == changed, f"name changes {renamed} until a second after 9:10, "
                               f"names before {before}, after {after}")
     check(changed[0] == (0, "9:10") and after[1:3] == before[1:3],
           f"the clock, date and presenter read {after[:3]}, before {before[:3]}")
@@ -329,7 +329,8 @@ def scenario_alt_f4(session):
 
 SCENARIOS = {
     "tree": (scenario_tree, "2024-07-18 09:05:30"),
-    "clock": (scenario_clock, "2024-07-18 09:09:57"),
+    # Some seconds before the turn, for a slow start on a busy machine.
+    "clock": (scenario_clock, "2024-07-18 09:09:53"),
     "keys": (scenario_keys, None),
     "press": (scenario_press, None),
     "alt_f4": (scenario_alt_f4, None),
