@@ -91,15 +91,14 @@ Form1::Form1(platform::Clock &clock, platform::RandomSource &random)
         core::clientArea.size(), {available.x(), available.y(), available.width(), available.height()});
     setGeometry(place.x, place.y, place.width, place.height);
 
-    // Shift+F10 and the Menu key reach a window that holds the focus.
-    setFocusPolicy(Qt::StrongFocus);
-
     gmenu_.setObjectName(QStringLiteral("gmenu"));
     gmenu_.setAccessibleName(gmenu_.title());
     gver_->setObjectName(QStringLiteral("gver"));
     goff_->setObjectName(QStringLiteral("goff"));
     for (QAction *command : {gver_, goff_})
         connect(command, &QAction::triggered, this, [this, command] { commandTriggered(command); });
+    // Shift+F10 and the Menu key reach a window that holds the focus.
+    setFocusPolicy(Qt::StrongFocus);
 
     gadget_.Form_Load();
     // The first show paints the whole client area anyway.
