@@ -65,7 +65,7 @@ void ElementPainter::drawLabel(HDC target, const core::Element &element, const R
     SetTextColor(target, RGB((style.rgb >> 16) & 0xFF, (style.rgb >> 8) & 0xFF, style.rgb & 0xFF));
     SetBkMode(target, TRANSPARENT);
     // A right-aligned label keeps its right edge: its text ends there.
-    SetTextAlign(target, TA_TOP | TA_NOUPDATECP | (right ? TA_RIGHT : TA_LEFT));
+    SetTextAlign(target, right ? UINT{TA_TOP | TA_RIGHT} : UINT{TA_TOP | TA_LEFT});
     TextOutW(target, right ? place.right : place.left, place.top, text.data(),
              static_cast<int>(text.size()));
     RestoreDC(target, saved);
