@@ -325,11 +325,12 @@ void Form1Window::changeDpi(unsigned dpi, const RECT &suggested)
         }
         table.clearDamage();
     }
-    // The system's place for the window at the new DPI; the size is ours.
+    // The system's place for the window at the new DPI; the size is ours,
+    // around a frame as the window system draws it for the window now.
     const RECT outer = windowRect({suggested.left, suggested.top,
                                    suggested.left + core::clientArea.width * scale(),
                                    suggested.top + core::clientArea.height * scale()},
-                                  dpi);
+                                  GetDpiForWindow(window_));
     SetWindowPos(window_, nullptr, suggested.left, suggested.top, outer.right - outer.left,
                  outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(window_, nullptr, FALSE);
