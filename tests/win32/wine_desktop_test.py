@@ -127,8 +127,7 @@ def eyes_blink_two_seconds_open_one_closed(session):
     deadline = time.monotonic() + 7.5
     while time.monotonic() < deadline:
         shot = session.screenshot(window)
-        samples.append((time.monotonic(), shot.region(
-            lambda x, y: EYES[0] <= x < EYES[2] and EYES[1] <= y < EYES[3])))
+        samples.append((time.monotonic(), eye_region(shot)))
         time.sleep(0.05)
     frames = {value for _, value in samples}
     assert len(frames) == 2, f'{len(frames)} different eye pictures'
@@ -175,6 +174,37 @@ def menu_opens_on_the_portrait_only(session):
         session.run('xdotool', 'key', 'Escape')
         wait_for(lambda: not menus(session), 'the menu to close')
     assert session.app.poll() is None
+
+
+def eye_region(shot):
+    return shot.region(lambda x, y: EYES[0] <= x < EYES[2] and EYES[1] <= y < EYES[3])
+
+
+def ticks_go_on_behind_menu_and_dialog(session):
+    session.start(faketime='2024-07-18 09:59:47')
+    window = main_window(session)
+    # The menu at the portrait leaves the eyes in view: they go on blinking.
+    press(session, window, PORTRAIT, 3)
+    wait_for(lambda: menus(session), 'the menu')
+    eyes = [eye_region(shot) for shot in shots_over(session, window, 3.2)]
+    assert changes(eyes) >= 2, f'{changes(eyes)} changes of the eyes behind the menu'
+    assert menus(session), 'the menu closed by itself'
+
+    # The dialog leaves the top rows of the clock in view: at 10:00 it grows.
+    session.run('xdotool', 'key', 'Down', 'Return')
+    dialog = session.window_named(VERSION_CAPTION)
+    frame_top = int(session.property(dialog, '_NET_FRAME_EXTENTS').split(', ')[2])
+    rows = range(0, session.geometry(dialog)[1] - frame_top - session.geometry(window)[1])
+    assert len(rows) >= 8, f'only {len(rows)} rows of the clock in view'
+
+    def clock_end():
+        columns = session.screenshot(window).columns_with(WHITE, rows, range(0, 110))
+        return max(columns) + 1 if columns else 0
+    before = clock_end()
+    wait_for(lambda: clock_end() > before + 5, 'the clock to grow at 10:00 behind the dialog', 12)
+    assert dialog in session.visible_windows()
+    key(session, dialog, 'Return')
+    wait_for(lambda: dialog not in session.visible_windows(), 'the dialog to close')
 
 
 def version_dialog(session):
@@ -296,6 +326,7 @@ SCENARIOS = {
     'blink': eyes_blink_two_seconds_open_one_closed,
     'menu': menu_opens_on_the_portrait_only,
     'version_dialog': version_dialog,
+    'ticks_behind_menu_and_dialog': ticks_go_on_behind_menu_and_dialog,
     'exit_command': exit_command_ends_with_status_0,
     'close_button': close_button_ends_with_status_0,
     'redraw_at_ten': redraw_at_ten_and_clock_grows,
