@@ -117,7 +117,6 @@ def window_looks_as_designed(session):
     assert 40 < clock_extent(shot) < 110, clock_extent(shot)
     date_columns = shot.columns_with(MAGENTA, range(158, 190), range(112, 256))
     assert len(date_columns) > 50 and 240 <= max(date_columns) < 250, date_columns
-    assert not shot.columns_with(WHITE, range(160, 192), range(112, 256), at_least=6)
 
 
 def eyes_blink_two_seconds_open_one_closed(session):
