@@ -56,6 +56,14 @@ void registerWindowClass(WNDPROC procedure)
     (void)atom;
 }
 
+// The window's outer rectangle around that client area, its frame drawn at that DPI.
+RECT windowRect(const RECT &client, unsigned dpi)
+{
+    RECT outer = client;
+    AdjustWindowRectExForDpi(&outer, windowStyle, FALSE, windowExStyle, dpi);
+    return outer;
+}
+
 std::int16_t shiftCode(WPARAM keys)
 {
     int code = 0;
@@ -86,6 +94,7 @@ Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
     AppendMenuW(gmenu_, MF_STRING, gverCommand, wideText(core::versionCommand).c_str());
     AppendMenuW(gmenu_, MF_STRING, goffCommand, wideText(core::exitCommand).c_str());
 
+    // On the primary monitor, whose DPI the scale was chosen for.
     registerWindowClass(&Form1Window::windowProc);
     const unsigned dpi = primaryMonitorDpi();
     MONITORINFO monitor{};
@@ -99,9 +108,6 @@ Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
     CreateWindowExW(windowExStyle, className, wideText(core::windowCaption).c_str(), windowStyle,
                     outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
                     nullptr, nullptr, GetModuleHandleW(nullptr), this);
-    // Made on another monitor than the primary one's DPI foresaw.
-    if (window_ && GetDpiForWindow(window_) != dpi)
-        changeDpi(GetDpiForWindow(window_), outer);
 
     gadget_.Form_Load();
     // The first show paints the whole client area anyway.
@@ -121,13 +127,6 @@ void Form1Window::show(int showCommand)
 {
     ShowWindow(window_, showCommand);
     UpdateWindow(window_);
-}
-
-RECT Form1Window::windowRect(const RECT &client, unsigned dpi) const
-{
-    RECT outer = client;
-    AdjustWindowRectExForDpi(&outer, windowStyle, FALSE, windowExStyle, dpi);
-    return outer;
 }
 
 void Form1Window::makeBackBuffer()
@@ -159,6 +158,7 @@ LRESULT CALLBACK Form1Window::windowProc(HWND window, UINT message, WPARAM wPara
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         self->window_ = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
     }
     return self->handleMessage(message, wParam, lParam);
 }
@@ -231,8 +231,8 @@ void Form1Window::Timer1_Timer()
 void Form1Window::armTimer1()
 {
     // Re-armed from the clock at every tick, so that each tick comes just
-    // after the wall clock's second turns and no drift builds up. A timer
-    // of the same number replaces the one before: it fires once.
+    // after the wall clock's second turns and no drift builds up. Setting
+    // the timer again replaces it, so each arming fires once.
     SetTimer(window_, timer1,
              static_cast<UINT>(core::nextTickDelay(clock_.millisecond()).count()), nullptr);
 }
@@ -325,11 +325,12 @@ void Form1Window::changeDpi(unsigned dpi, const RECT &suggested)
         }
         table.clearDamage();
     }
-    // The system's place for the window at the new DPI; the size is ours.
+    // The system's place for the window at the new DPI; the size is ours,
+    // around a frame as the window system draws it for the window now.
     const RECT outer = windowRect({suggested.left, suggested.top,
                                    suggested.left + core::clientArea.width * scale(),
                                    suggested.top + core::clientArea.height * scale()},
-                                  dpi);
+                                  GetDpiForWindow(window_));
     SetWindowPos(window_, nullptr, suggested.left, suggested.top, outer.right - outer.left,
                  outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(window_, nullptr, FALSE);

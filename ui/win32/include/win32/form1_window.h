@@ -62,7 +62,6 @@ private:
     void armTimer1();
     void changeDpi(unsigned dpi, const RECT &suggested);
     void makeBackBuffer();
-    RECT windowRect(const RECT &client, unsigned dpi) const;
 
     platform::Clock &clock_;
     assets::Form1Pictures pictures_;

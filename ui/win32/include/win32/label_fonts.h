@@ -21,7 +21,6 @@ class LabelFonts
 public:
     LabelFonts(std::wstring face, int scale);
 
-    const std::wstring &face() const { return face_; }
     int scale() const { return scale_; }
     // Drops the fonts of the old scale; they are made anew as needed.
     void rescale(int scale);
