@@ -16,8 +16,10 @@ mkdir -p "$(dirname "$prefix")"
     flock 9
     if [ ! -e "$prefix/.made" ]; then
         rm -rf "$prefix"
-        wineboot -i >/dev/null 2>&1
-        wineserver -w
+        if ! { wineboot -i && wineserver -w; } >"$prefix.log" 2>&1; then
+            cat "$prefix.log" >&2
+            exit 1
+        fi
         touch "$prefix/.made"
     fi
 } 9>"$prefix.lock"

@@ -1,10 +1,24 @@
 #include "core/elements.h"
 
 #include <algorithm>
-#include <cassert>
+#include <array>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace mirutena::core {
+
+namespace {
+
+std::string describe(ElementId id)
+{
+    static constexpr std::array<const char *, 7> names{"Image1", "Image2", "Image3", "Image4",
+                                                      "Image5", "Label1", "Label2"};
+    return std::string(names.at(static_cast<std::size_t>(id.name))) + "(" +
+           std::to_string(id.index) + ")";
+}
+
+} // namespace
 
 Rect Element::pixelRect() const
 {
@@ -25,7 +39,9 @@ const Element &ElementTable::at(ElementId id) const
 {
     const auto found = std::find_if(stack_.begin(), stack_.end(),
                                     [&](const Element &element) { return element.id == id; });
-    assert(found != stack_.end());
+    // In every build type: an unknown id is the caller's mistake, told at once.
+    if (found == stack_.end())
+        throw std::out_of_range("no element " + describe(id) + " in the table");
     return *found;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/local_time.h"
+#include "platform/posix_local_time.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -21,9 +22,8 @@ int millisecondOf(std::chrono::system_clock::time_point reading)
 
 } // namespace
 
-LocalTime SystemClock::now()
+LocalTime localTimeOf(std::chrono::system_clock::time_point reading)
 {
-    const auto reading = std::chrono::system_clock::now();
     const std::time_t whole = std::chrono::system_clock::to_time_t(reading);
 
     // localtime_r reads the zone rules once; tzset() re-reads them. While TZ
@@ -46,6 +46,11 @@ LocalTime SystemClock::now()
         .day = parts.tm_mday,
         .weekday = parts.tm_wday + 1,
     };
+}
+
+LocalTime SystemClock::now()
+{
+    return localTimeOf(std::chrono::system_clock::now());
 }
 
 int SystemClock::millisecond()

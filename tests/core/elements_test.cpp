@@ -5,6 +5,8 @@
 #include <ostream>
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace mirutena::core {
 namespace {
@@ -67,6 +69,25 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"first eye", 170, 76, 2, 0, 0},
         PressCase{"second eye", 231, 106, 2, 0, 0},
         PressCase{"just right of the date", 250, 170, 2, 0, 1}));
+
+TEST(Lookup, AnUnknownIdIsAnErrorThatNamesIt)
+{
+    Running f;
+    const ElementTable &table = f.form.elements();
+    EXPECT_EQ(table.at({Image5, 6}).id, (ElementId{Image5, 6}));
+    for (const ElementId unknown : {ElementId{Image2, 6}, ElementId{Image5, 7},
+                                    ElementId{Label1, 1}, ElementId{Image1, -1}}) {
+        try {
+            table.at(unknown);
+            ADD_FAILURE() << "no error for index " << unknown.index;
+        } catch (const std::out_of_range &error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find("(" + std::to_string(unknown.index) + ")"), std::string::npos)
+                << message;
+        }
+    }
+    EXPECT_THROW(f.form.elements().setText({Label2, 3}, "x"), std::out_of_range);
+}
 
 TEST(HitTest, ThePictureStoresAreNeverHit)
 {

@@ -4,6 +4,7 @@ Usage: desktop_test.py SCENARIO PROGRAM FAILURES_DIR
 On failure a screenshot of the screen is saved as FAILURES_DIR/SCENARIO.png.
 """
 
+import signal
 import sys
 import time
 
@@ -181,6 +182,55 @@ def date_turns_at_new_year(session):
     assert extents[-1] < extents[0], f'23:59 then 0:00: {extents}'
 
 
+def caption_reachable_on_a_small_screen(session):
+    """Centring 256 x 192 on 200 x 150 would put the caption above the screen."""
+    session.start()
+    window = main_window(session)
+
+    def frame_corner():
+        left, top, _, _ = session.geometry(window)
+        if not session.window_manager:
+            return left, top
+        extents = session.property(window, '_NET_FRAME_EXTENTS')
+        if not extents:
+            return None
+        frame_left, _, frame_top, _ = (int(v) for v in extents.split(', '))
+        return left - frame_left, top - frame_top
+
+    # The frame's corner at the screen's, the nearest to centred that keeps
+    # the caption's move handle and close button on the screen.
+    wait_for(lambda: frame_corner() == (0, 0), 'the frame to start at the screen corner')
+    time.sleep(1.2)
+    assert frame_corner() == (0, 0), frame_corner()
+    assert session.app.poll() is None, 'the gadget goes on'
+
+
+def whole_blocks_at_a_fractional_scale(session):
+    """On a 144 dpi screen, scale 1.5, the scale is rounded to 2: every picture
+    pixel a 2 x 2 block of one colour, none stretched over one or two pixels.
+
+    The desktop's font resolution, which Qt's scale follows on X11, is set as
+    a desktop session sets it. (QT_SCREEN_SCALE_FACTORS would not do: Qt
+    takes a factor named there as it is, whatever the rounding policy.)
+    """
+    session.run('xprop', '-root', '-format', 'RESOURCE_MANAGER', '8s',
+                '-set', 'RESOURCE_MANAGER', 'Xft.dpi:\t144\n')
+    session.start()
+    window = main_window(session)
+    assert session.geometry(window)[2:] == (512, 384), session.geometry(window)
+    shot = session.screenshot(window)
+
+    def in_label(x, y):
+        clock = y < 2 * 32 and x < 2 * 110
+        date = y >= 2 * 156 and x >= 2 * 80
+        return clock or date
+
+    uneven = [(x, y) for y in range(0, shot.height, 2) for x in range(0, shot.width, 2)
+              if not in_label(x, y) and len({shot.pixel(x + dx, y + dy)
+                                             for dx in (0, 1) for dy in (0, 1)}) > 1]
+    assert not uneven, f'{len(uneven)} blocks of two colours, the first at {uneven[:5]}'
+
+
 SCENARIOS = {
     'window': window_looks_as_designed,
     'version_dialog': version_dialog_opens_and_enter_closes_it,
@@ -188,12 +238,30 @@ SCENARIOS = {
     'window_manager_close': window_manager_close_ends_with_status_0,
     'redraw_at_ten': redraw_at_ten_and_clock_grows,
     'new_year': date_turns_at_new_year,
+    'fractional_scale': whole_blocks_at_a_fractional_scale,
+    'small_screen': caption_reachable_on_a_small_screen,
+    'small_screen_bare': caption_reachable_on_a_small_screen,
 }
+# The screen and window manager of scenarios that want other than the usual.
+SESSIONS = {
+    'small_screen': dict(screen=(200, 150)),
+    'small_screen_bare': dict(screen=(200, 150), window_manager=False),
+}
+
+
+# Inside the CTest timeout (CMakeLists.txt): a scenario that hangs fails with
+# its screenshot, and its X server and window manager are ended.
+HANG_LIMIT = 25
 
 
 def main():
     scenario, program, failures_dir = sys.argv[1:4]
-    with Session(program, failures_dir, scenario) as session:
+
+    def hung(*_):
+        raise AssertionError(f'{scenario} still runs after {HANG_LIMIT} s')
+    signal.signal(signal.SIGALRM, hung)
+    signal.alarm(HANG_LIMIT)
+    with Session(program, failures_dir, scenario, **SESSIONS.get(scenario, {})) as session:
         SCENARIOS[scenario](session)
     print(f'{scenario}: passed')
 

@@ -17,10 +17,12 @@ FAKETIME_LIBRARY = '/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1'
 
 
 class Session:
-    def __init__(self, program, failures_dir, name):
+    def __init__(self, program, failures_dir, name, screen=SCREEN, window_manager=True):
         self.program = program
         self.failures_dir = failures_dir
         self.name = name
+        self.screen = screen
+        self.window_manager = window_manager
         self.processes = []
         self.app = None
 
@@ -30,7 +32,7 @@ class Session:
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(
             ['Xvfb', '-displayfd', str(write_end), '-nolisten', 'tcp', '-noreset',
-             '-screen', '0', f'{SCREEN[0]}x{SCREEN[1]}x24'],
+             '-screen', '0', f'{self.screen[0]}x{self.screen[1]}x24'],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.processes.append(xvfb)
         os.close(write_end)
@@ -51,6 +53,9 @@ class Session:
             'LC_ALL': 'C.UTF-8',
         }
         self.wm_log = open(os.path.join(self.home, 'openbox.log'), 'w+')
+        self.wm = None
+        if not self.window_manager:
+            return self
         self.wm = subprocess.Popen(['openbox'], env=self.env, stdout=self.wm_log,
                                    stderr=subprocess.STDOUT)
         self.processes.append(self.wm)
@@ -80,8 +85,8 @@ class Session:
             raise RuntimeError(f'{command} failed: {result.stderr.decode(errors="replace")}')
         return result.stdout.decode(errors='replace')
 
-    def start(self, faketime=None):
-        env = dict(self.env)
+    def start(self, faketime=None, environment=None):
+        env = dict(self.env, **(environment or {}))
         if faketime:
             # In the sanitizer build the preloaded library comes before the
             # sanitizer's runtime, which it then must not refuse.
@@ -116,7 +121,8 @@ class Session:
             tree = self.run('xwininfo', '-root', '-tree', check=False)
             self.wm_log.seek(0)
             raise AssertionError(
-                f'{failure}; gadget status {self.app.poll()}, openbox status {self.wm.poll()}, '
+                f'{failure}; gadget status {self.app.poll()}, '
+                f'openbox status {self.wm and self.wm.poll()}, '
                 f'openbox said: {self.wm_log.read()!r}; windows: {tree}') from None
 
     def property(self, window, name):

@@ -17,18 +17,25 @@ desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
 # The value of a key in the [Desktop Entry] group.
 value() { sed -n '/^\[Desktop Entry\]/,/^\[/{s/^'"$1"'=//p}' "$entry"; }
 
-while IFS='|' read -r key wanted; do
-    [ "$(value "$key")" = "$wanted" ] || fail "$key is '$(value "$key")', not '$wanted'"
-done <<'TABLE'
-Type|Application
-Name|ミルテナ
-Comment|アクセサリー時計
-Categories|Utility;Clock;
-Exec|mirutena
-StartupWMClass|mirutena
+# The whole group, key by key: a key added, dropped or changed (Terminal=true,
+# another window class) fails. The icon is the entry's own name.
+wanted=$(sort <<TABLE
+Type=Application
+Name=ミルテナ
+Comment=アクセサリー時計
+Keywords=clock;time;date;weather;時計;
+Exec=mirutena
+Icon=$id
+Terminal=false
+Categories=Utility;Clock;
+StartupWMClass=mirutena
 TABLE
+)
+found=$(sed -n '/^\[Desktop Entry\]/,/^\[/{/^[A-Za-z]/p}' "$entry" | sort)
+[ "$found" = "$wanted" ] || fail "the desktop entry's keys differ from the expected ones:
+$(diff <(echo "$wanted") <(echo "$found"))"
+[ "$(grep -c '^\[' "$entry")" = 1 ] || fail "the entry has groups beside [Desktop Entry]"
 
-[ "$(value Icon)" = "$id" ] || fail "Icon is '$(value Icon)', not the entry's own name '$id'"
 [ -x "$prefix/bin/$(value Exec)" ] || fail "Exec names '$(value Exec)', which is not installed in bin/"
 for size in 32 64 128 256; do
     [ -f "$prefix/share/icons/hicolor/${size}x$size/apps/$(value Icon).png" ] ||

@@ -1,7 +1,10 @@
 #include "window_checks.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QMenu>
 
@@ -170,6 +173,125 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuChoice{"Exit", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 0, 1},
                       MenuChoice{"Dismissed", {Qt::Key_Down, Qt::Key_Escape}, 0, 0}),
     [](const auto &instance) { return std::string(instance.param.name); });
+
+// How the keyboard asks for the menu: Shift+F10 as a key, the Menu key as
+// the context-menu event that the platform makes of it.
+struct KeyboardRequest
+{
+    const char *name;
+    std::function<void(QWidget &)> send;
+};
+
+void PrintTo(const KeyboardRequest &param, std::ostream *out)
+{
+    *out << param.name;
+}
+
+class Form1KeyboardMenu : public Form1Press, public ::testing::WithParamInterface<KeyboardRequest>
+{
+};
+
+TEST_P(Form1KeyboardMenu, OpensTheSameMenuOverThePortraitAndKeysChoose)
+{
+    SpyForm1 &spy = openSpy();
+    EXPECT_EQ(spy.focusPolicy(), Qt::StrongFocus);
+    // Wherever the pointer is: the menu opens over the middle of the portrait.
+    QCursor::setPos(spy.mapToGlobal(QPoint(5, 5)));
+    bool opened = false;
+    whenMenuOpens(
+        [&](QMenu &menu) {
+            opened = true;
+            EXPECT_EQ(menu.objectName(), QStringLiteral("gmenu"));
+            EXPECT_EQ(menu.pos(), spy.mapToGlobal(QPoint(128, 96)));
+        },
+        {Qt::Key_Down, Qt::Key_Return});
+    GetParam().send(spy);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(spy.popups, 0) << "the keyboard does not go through the right press";
+    EXPECT_EQ(spy.versionDialogs, 1);
+    EXPECT_EQ(spy.ends, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Form1KeyboardMenu,
+    ::testing::Values(
+        KeyboardRequest{"ShiftF10",
+                        [](QWidget &window) {
+                            QTest::keyClick(&window, Qt::Key_F10, Qt::ShiftModifier);
+                        }},
+        KeyboardRequest{"MenuKey",
+                        [](QWidget &window) {
+                            QContextMenuEvent event(QContextMenuEvent::Keyboard, {10, 10},
+                                                    window.mapToGlobal(QPoint(10, 10)));
+                            QApplication::sendEvent(&window, &event);
+                        }}),
+    [](const auto &instance) { return std::string(instance.param.name); });
+
+TEST_F(Form1Press, NeitherPlainF10NorAMouseContextMenuEventOpensTheMenu)
+{
+    SpyForm1 &spy = openSpy();
+    // A menu opened here would run this in its own event loop.
+    bool opened = false;
+    whenMenuOpens([&](QMenu &) { opened = true; }, {Qt::Key_Escape});
+    QTest::keyClick(&spy, Qt::Key_F10);
+    QTest::keyClick(&spy, Qt::Key_F10, Qt::ControlModifier);
+    // Sent after a right press anywhere, on the clock as on the portrait.
+    const QPoint clockMiddle = rectOf(table(), Label1).center();
+    QContextMenuEvent mouse(QContextMenuEvent::Mouse, clockMiddle, spy.mapToGlobal(clockMiddle));
+    QApplication::sendEvent(&spy, &mouse);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(spy.popups, 0);
+    // The helper's check runs in the menu that Shift+F10 opens, and closes it.
+    QTest::keyClick(&spy, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(opened);
+}
+
+QAccessibleActionInterface *itemActions(QMenu &menu, int item)
+{
+    QAccessibleInterface *object = QAccessible::queryAccessibleInterface(&menu)->child(item);
+    return object ? object->actionInterface() : nullptr;
+}
+
+TEST_F(Form1Press, AnAccessibilityPressClosesTheMenuAndRunsTheCommandOnce)
+{
+    SpyForm1 &spy = openSpy();
+    spy.realMenu = true;
+    for (const int item : {0, 1}) {
+        spy.versionDialogs = spy.ends = 0;
+        whenMenuOpens(
+            [&](QMenu &menu) {
+                EXPECT_EQ(QAccessible::queryAccessibleInterface(&menu)->text(QAccessible::Name),
+                          QStringLiteral("メニュー"));
+                QAccessibleActionInterface *actions = itemActions(menu, item);
+                ASSERT_NE(actions, nullptr);
+                actions->doAction(QAccessibleActionInterface::pressAction());
+                EXPECT_EQ(spy.versionDialogs + spy.ends, 0) << "not before the menu has closed";
+                QTimer::singleShot(2000, &menu, [&menu] {
+                    if (menu.isVisible()) {
+                        ADD_FAILURE() << "the menu stayed open";
+                        menu.close();
+                    }
+                });
+            },
+            {});
+        QTest::mousePress(&spy, Qt::RightButton, Qt::NoModifier, QPoint(240, 130));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "item " << item;
+        settle();
+        EXPECT_EQ(spy.versionDialogs, item == 0 ? 1 : 0) << "item " << item;
+        EXPECT_EQ(spy.ends, item == 1 ? 1 : 0) << "item " << item;
+    }
+}
+
+TEST_F(Form1Press, AnAccessibilityPressOnTheClosedMenuRunsTheCommandOnce)
+{
+    SpyForm1 &spy = openSpy();
+    auto *menu = spy.findChild<QMenu *>(QStringLiteral("gmenu"));
+    itemActions(*menu, 0)->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(spy.versionDialogs, 0) << "not within the client's request";
+    settle();
+    EXPECT_EQ(spy.versionDialogs, 1);
+    EXPECT_EQ(spy.ends, 0);
+}
 
 } // namespace
 } // namespace uitest

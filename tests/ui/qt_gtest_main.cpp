@@ -1,3 +1,5 @@
+#include "window_checks.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -11,5 +13,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication application(argc, argv);
+    // Well inside the CTest timeout of the window tests (tests/ui/CMakeLists.txt).
+    ::testing::UnitTest::GetInstance()->listeners().Append(
+        new uitest::HangGuard(std::chrono::seconds(40)));
     return RUN_ALL_TESTS();
 }

@@ -1,7 +1,10 @@
 #include "window_checks.h"
 
+#include "assets/pictures.h"
+#include "ui/picture_image.h"
 #include "ui/ver_info_dialog.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -34,26 +37,34 @@ protected:
     }
 
     // Opens the dialog and runs the step once it is up. Should the step
-    // leave it open, the dialog is closed after a while and the test fails.
+    // leave it open, or the dialog not come up modal, every dialog is
+    // closed after a while and the test fails.
     void openDialog(const std::function<void(VerInfoDialog &)> &step)
     {
         bool ran = false;
+        // Armed before the dialog opens: a dialog that is not found still
+        // blocks the show until something closes it.
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [] {
-            if (auto *dialog = QApplication::activeModalWidget()) {
-                ADD_FAILURE() << "the dialog did not close";
-                dialog->close();
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<VerInfoDialog *>(widget);
+                if (dialog && dialog->isVisible()) {
+                    ADD_FAILURE() << "the dialog did not close";
+                    dialog->close();
+                }
             }
         });
+        // Generous until the dialog shows: a loaded machine running the
+        // sanitizer build is slow to show a window.
+        watchdog.start(25'000);
         QTimer::singleShot(0, [&] {
             auto *dialog = qobject_cast<VerInfoDialog *>(QApplication::activeModalWidget());
             if (!dialog) {
-                ADD_FAILURE() << "no dialog is open";
+                ADD_FAILURE() << "no modal dialog is open";
+                watchdog.start(0); // closes one that is not modal
                 return;
             }
-            // Generous: a loaded machine running the sanitizer build is slow
-            // to show a window. The watchdog counts only from here on.
             EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 20'000));
             ran = true;
             watchdog.start(5000);
@@ -91,13 +102,17 @@ TEST_F(VerInfoTest, IsBuiltAsDesignedWithTheFocusOnTheOkButton)
         ASSERT_NE(ok, nullptr);
         EXPECT_EQ(ok->text(), QStringLiteral("ＯＫ"));
         EXPECT_EQ(ok->geometry(), QRect(120, 64, 89, 25));
-        EXPECT_FALSE(ok->isDefault());
+        EXPECT_TRUE(ok->isDefault());
         EXPECT_FALSE(ok->autoDefault());
         EXPECT_EQ(QApplication::focusWidget(), ok);
         QTest::keyClick(&dialog, Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), ok) << "the button is the only stop";
 
         EXPECT_EQ(element<QWidget>(dialog, "Image1")->geometry(), QRect(8, 8, 96, 96));
+        // The logo as decoded, pixel for pixel, at its own size.
+        const mirutena::core::Picture logo = mirutena::assets::versionLogo();
+        EXPECT_EQ(dialog.grab(QRect(8, 8, 96, 96)).toImage().convertToFormat(QImage::Format_RGB32),
+                  mirutena::ui::imageOf(logo).convertToFormat(QImage::Format_RGB32));
         struct Text
         {
             const char *name;
@@ -116,6 +131,35 @@ TEST_F(VerInfoTest, IsBuiltAsDesignedWithTheFocusOnTheOkButton)
         EXPECT_EQ(element<QLabel>(dialog, "Label3")->font().pixelSize(), 16);
         EXPECT_TRUE(element<QLabel>(dialog, "Label2")->text().endsWith(QStringLiteral(".example/")));
         ok->click();
+    });
+}
+
+TEST_F(VerInfoTest, ScreenReadersReadItsTextsInTheOrderShown)
+{
+    openDialog([&](VerInfoDialog &dialog) {
+        QAccessibleInterface *object = QAccessible::queryAccessibleInterface(&dialog);
+        EXPECT_EQ(object->role(), QAccessible::Dialog);
+        EXPECT_EQ(object->text(QAccessible::Name), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+        const QString title = QStringLiteral("ミルテナver2.1");
+        const QString credit = element<QLabel>(dialog, "Label1")->text();
+        const QString address = element<QLabel>(dialog, "Label2")->text();
+        EXPECT_EQ(object->text(QAccessible::Description),
+                  QStringList({title, credit, address}).join(u'\n'));
+
+        QList<std::pair<QString, QAccessible::Role>> children;
+        for (int i = 0; i < object->childCount(); ++i) {
+            children.append({object->child(i)->text(QAccessible::Name), object->child(i)->role()});
+            EXPECT_EQ(object->indexOfChild(object->child(i)), i);
+        }
+        const QList<std::pair<QString, QAccessible::Role>> wanted{
+            {QStringLiteral("ミルテナのロゴ"), QAccessible::Graphic},
+            {title, QAccessible::StaticText},
+            {credit, QAccessible::StaticText},
+            {address, QAccessible::StaticText},
+            {QStringLiteral("ＯＫ"), QAccessible::Button}};
+        EXPECT_EQ(children, wanted);
+        EXPECT_TRUE(object->child(4)->state().defaultButton);
+        element<QPushButton>(dialog, "Command1")->click();
     });
 }
 

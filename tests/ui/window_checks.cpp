@@ -5,6 +5,9 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace uitest {
 
 using namespace mirutena;
@@ -82,6 +85,53 @@ void settle()
     for (int round = 0; round < 5; ++round) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
+    }
+}
+
+HangGuard::HangGuard(std::chrono::seconds limit) : limit_(limit), watcher_([this] { watch(); }) {}
+
+HangGuard::~HangGuard()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        done_ = true;
+    }
+    changed_.notify_all();
+    watcher_.join();
+}
+
+void HangGuard::OnTestStart(const ::testing::TestInfo &test)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        running_ = std::string(test.test_suite_name()) + "." + test.name();
+        deadline_ = std::chrono::steady_clock::now() + limit_;
+    }
+    changed_.notify_all();
+}
+
+void HangGuard::OnTestEnd(const ::testing::TestInfo &)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        running_.clear();
+    }
+    changed_.notify_all();
+}
+
+void HangGuard::watch()
+{
+    std::unique_lock lock(mutex_);
+    while (!done_) {
+        if (running_.empty()) {
+            changed_.wait(lock);
+        } else if (changed_.wait_until(lock, deadline_) == std::cv_status::timeout &&
+                   !running_.empty() && std::chrono::steady_clock::now() >= deadline_) {
+            std::fprintf(stderr, "%s still runs after %lld s: it hangs\n", running_.c_str(),
+                         static_cast<long long>(limit_.count()));
+            std::fflush(stderr);
+            std::_Exit(3);
+        }
     }
 }
 

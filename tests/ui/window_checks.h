@@ -13,8 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <ostream>
+#include <string>
+#include <thread>
 #include <vector>
 
 // Readable failure messages for the Qt values the tests compare.
@@ -64,6 +69,30 @@ QImage freshlyPainted(QWidget &window);
 
 // Runs the event loop until the posted repaints are done.
 void settle();
+
+// Ends the test program, naming the test, should one test run longer than
+// the limit: from the test's first line on, whatever it waits in, so that a
+// hang is reported at once and not by CTest's timeout.
+class HangGuard final : public ::testing::EmptyTestEventListener
+{
+public:
+    explicit HangGuard(std::chrono::seconds limit);
+    ~HangGuard() override;
+
+    void OnTestStart(const ::testing::TestInfo &test) override;
+    void OnTestEnd(const ::testing::TestInfo &test) override;
+
+private:
+    void watch();
+
+    const std::chrono::seconds limit_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::string running_; // empty between tests
+    std::chrono::steady_clock::time_point deadline_;
+    bool done_ = false;
+    std::thread watcher_;
+};
 
 // A shown main window on a fake clock and a known list of random numbers.
 class WindowTest : public ::testing::Test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace mirutena::core {
@@ -15,5 +16,12 @@ inline constexpr std::string_view verInfoTitle = "ミルテナver2.1";
 inline constexpr std::string_view verInfoCredit = "みどり作・こもれび堂";
 inline constexpr std::string_view verInfoAddress = "https://mirutena.example/";
 inline constexpr std::string_view okButton = "ＯＫ";
+
+// What the pictures show, in words for screen readers: the forecast symbols
+// of the stores Image1(0) to Image1(4), the presenter whichever portrait is
+// shown, and the version dialog's logo.
+inline constexpr std::array<std::string_view, 5> symbolNames{"晴れ", "くもり", "雨", "雪", "ぶた"};
+inline constexpr std::string_view presenterName = "お天気キャスター";
+inline constexpr std::string_view verInfoLogoName = "ミルテナのロゴ";
 
 } // namespace mirutena::core

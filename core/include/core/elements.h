@@ -70,6 +70,7 @@ public:
     ElementTable(std::vector<Element> stack, TextMeasure measure);
 
     const std::vector<Element> &stack() const { return stack_; }
+    // Throws std::out_of_range for an id that the table does not hold.
     const Element &at(ElementId id) const;
 
     // The element takes the picture and its size. Reports the old and new

@@ -4,9 +4,59 @@
 #include "ui/qt_types.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 
+#include <fontconfig/fontconfig.h>
+
+#include <memory>
+
 namespace mirutena::ui {
+
+namespace {
+
+// Every family name, in every language, of the installed faces that answer
+// to the name in any of theirs: "IPA Pゴシック" and "IPAPGothic" alike.
+// Qt lists a face by the one name of the locale's language, so a face is
+// looked up here, where the locale plays no part.
+QStringList familyNamesOfFacesNamed(const QString &name)
+{
+    const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(
+        FcPatternCreate(), FcPatternDestroy);
+    FcPatternAddString(pattern.get(), FC_FAMILY,
+                       reinterpret_cast<const FcChar8 *>(name.toUtf8().constData()));
+    const std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
+        FcObjectSetBuild(FC_FAMILY, nullptr), FcObjectSetDestroy);
+    const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> faces(
+        FcFontList(nullptr, pattern.get(), objects.get()), FcFontSetDestroy);
+
+    QStringList names;
+    for (int face = 0; faces && face < faces->nfont; ++face) {
+        FcChar8 *family = nullptr;
+        for (int n = 0; FcPatternGetString(faces->fonts[face], FC_FAMILY, n, &family) == FcResultMatch;
+             ++n) {
+            const QString familyName = QString::fromUtf8(reinterpret_cast<const char *>(family));
+            if (!names.contains(familyName))
+                names.append(familyName);
+        }
+    }
+    return names;
+}
+
+// The name by which Qt draws the face that the candidate names, if one is
+// installed: the request by that name must resolve to the face itself.
+QString qtFamilyOf(const QString &candidate)
+{
+    const QStringList names = familyNamesOfFacesNamed(candidate);
+    const QStringList listed = QFontDatabase::families();
+    for (const QString &name : names) {
+        if (listed.contains(name) && names.contains(QFontInfo(QFont(name)).family()))
+            return name;
+    }
+    return {};
+}
+
+} // namespace
 
 QStringList japaneseFamilies()
 {
@@ -19,10 +69,9 @@ QStringList japaneseFamilies()
 QString availableJapaneseFamily()
 {
     static const QString family = [] {
-        const QStringList installed = QFontDatabase::families();
         for (const QString &wanted : japaneseFamilies()) {
-            if (installed.contains(wanted, Qt::CaseInsensitive))
-                return wanted;
+            if (const QString found = qtFamilyOf(wanted); !found.isEmpty())
+                return found;
         }
         return QString();
     }();

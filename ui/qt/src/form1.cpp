@@ -3,22 +3,27 @@
 #include "core/captions.h"
 #include "core/geometry.h"
 #include "core/tick_schedule.h"
+#include "ui/accessible.h"
 #include "ui/picture_image.h"
 #include "ui/qt_types.h"
+#include "ui/start_place.h"
 #include "ui/ver_info.h"
 
+#include <QAccessible>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QRegion>
-#include <QScreen>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace mirutena::ui {
 
@@ -80,20 +85,25 @@ Form1::Form1(platform::Clock &clock, platform::RandomSource &random)
     setWindowIcon(QIcon(QPixmap::fromImage(imageOf(pictures_.windowIcon()))));
     // The portrait covers the whole client area; nothing else is drawn.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    const QSize client(core::clientArea.width, core::clientArea.height);
-    setFixedSize(client);
-    const QRect available = screen()->availableGeometry();
-    const core::Rect place = core::centredIn(
-        core::clientArea.size(), {available.x(), available.y(), available.width(), available.height()});
-    setGeometry(place.x, place.y, place.width, place.height);
+    setFixedSize(core::clientArea.width, core::clientArea.height);
+    placeAtStart(*this);
 
     gmenu_.setObjectName(QStringLiteral("gmenu"));
+    gmenu_.setAccessibleName(gmenu_.title());
     gver_->setObjectName(QStringLiteral("gver"));
     goff_->setObjectName(QStringLiteral("goff"));
+    for (QAction *command : {gver_, goff_})
+        connect(command, &QAction::triggered, this, [this, command] { commandTriggered(command); });
+    // Shift+F10 and the Menu key reach a window that holds the focus.
+    setFocusPolicy(Qt::StrongFocus);
 
     gadget_.Form_Load();
     // The first show paints the whole client area anyway.
     gadget_.elements().clearDamage();
+    // A client may hold the window's objects already, built while the
+    // slots were still empty.
+    if (QAccessible::isActive())
+        tellShownChanges(*this);
 
     timer1_.setObjectName(QStringLiteral("Timer1"));
     timer1_.setSingleShot(true);
@@ -140,6 +150,8 @@ void Form1::showChanges()
         setAccessibleDescription(
             QStringList{labelText(table, Label1), labelText(table, Label2)}.join(u' ').trimmed());
     }
+    if (QAccessible::isActive())
+        tellShownChanges(*this);
 }
 
 void Form1::paintEvent(QPaintEvent *event)
@@ -156,14 +168,66 @@ void Form1::mousePressEvent(QMouseEvent *event)
     showChanges();
 }
 
+void Form1::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The Menu key. A right press has opened the menu already.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        openMenuFromKeyboard();
+}
+
+void Form1::keyPressEvent(QKeyEvent *event)
+{
+    // The X11 plugin turns the Menu key into a context-menu event, but not
+    // Shift+F10, which asks for the same menu.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)
+        openMenuFromKeyboard();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void Form1::openMenuFromKeyboard()
+{
+    // Over the middle of the portrait, where a right press would open it.
+    const core::Rect portrait = gadget_.elements().at({Image5, 0}).pixelRect();
+    openMenu(mapToGlobal(QPoint(portrait.x + portrait.width / 2, portrait.y + portrait.height / 2)));
+}
+
 void Form1::popupMenu()
+{
+    openMenu(QCursor::pos());
+}
+
+void Form1::openMenu(const QPoint &at)
 {
     // The chosen item's handler runs once the menu has closed; the timer
     // goes on firing in the menu's own event loop meanwhile.
-    QAction *chosen = gmenu_.exec(QCursor::pos());
-    if (chosen == gver_)
+    menuOpen_ = true;
+    gmenu_.exec(at);
+    menuOpen_ = false;
+    if (const QAction *chosen = std::exchange(chosen_, nullptr))
+        runCommand(chosen);
+}
+
+void Form1::commandTriggered(QAction *command)
+{
+    if (!menuOpen_) {
+        // An accessibility client pressed an item of the closed menu: run it
+        // once its request has been answered, as after a menu.
+        QMetaObject::invokeMethod(
+            this, [this, command] { runCommand(command); }, Qt::QueuedConnection);
+        return;
+    }
+    chosen_ = command;
+    // Chosen by mouse or keys the menu has closed already; an accessibility
+    // client's press leaves it open.
+    gmenu_.hide();
+}
+
+void Form1::runCommand(const QAction *command)
+{
+    if (command == gver_)
         gadget_.gver_Click();
-    else if (chosen == goff_)
+    else if (command == goff_)
         gadget_.goff_Click();
 }
 

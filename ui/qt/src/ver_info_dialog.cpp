@@ -9,33 +9,15 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
+
+#include <initializer_list>
 
 namespace mirutena::ui {
 
 namespace {
-
-// Shows a picture at its own size from the widget's corner, never stretched.
-class PictureView final : public QWidget
-{
-public:
-    PictureView(const core::Picture &picture, QWidget *parent)
-        : QWidget(parent), image_(imageOf(picture))
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.drawImage(0, 0, image_);
-    }
-
-private:
-    QImage image_;
-};
 
 // A plain text of fixed size, broken into lines at its width; it takes no
 // focus and shows the dialog through its background.
@@ -70,20 +52,27 @@ VerInfoDialog::VerInfoDialog(QWidget *owner)
     setFont(japaneseFont(core::verInfo::textPixelSize));
 
     // Created bottom of the stack first: later siblings are drawn on top.
-    addLabel(this, "Label1", core::verInfoCredit, core::verInfo::creditPlace);
-    addLabel(this, "Label2", core::verInfoAddress, core::verInfo::addressPlace);
-    addLabel(this, "Label3", core::verInfoTitle, core::verInfo::titlePlace)
-        ->setFont(japaneseFont(core::verInfo::titlePixelSize));
+    label1_ = addLabel(this, "Label1", core::verInfoCredit, core::verInfo::creditPlace);
+    label2_ = addLabel(this, "Label2", core::verInfoAddress, core::verInfo::addressPlace);
+    label3_ = addLabel(this, "Label3", core::verInfoTitle, core::verInfo::titlePlace);
+    label3_->setFont(japaneseFont(core::verInfo::titlePixelSize));
 
-    auto *image1 = new PictureView(logo_, this);
-    image1->setObjectName(QStringLiteral("Image1"));
-    image1->setGeometry(qtRect(core::verInfo::logoPlace));
+    // The logo at its own size from the corner, never stretched.
+    image1_ = new QLabel(this);
+    image1_->setObjectName(QStringLiteral("Image1"));
+    image1_->setPixmap(QPixmap::fromImage(imageOf(logo_)));
+    image1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    image1_->setGeometry(qtRect(core::verInfo::logoPlace));
+    image1_->setAccessibleName(qtText(core::verInfoLogoName));
+    // Read when the dialog opens: the texts in the order they are shown.
+    setAccessibleDescription(
+        QStringList{label3_->text(), label1_->text(), label2_->text()}.join(u'\n'));
 
     command1_ = new QPushButton(qtText(core::okButton), this);
     command1_->setObjectName(QStringLiteral("Command1"));
     command1_->setGeometry(qtRect(core::verInfo::okPlace));
     command1_->setAutoDefault(false);
-    command1_->setDefault(false);
+    command1_->setDefault(true);
     command1_->setFocus();
     connect(command1_, &QPushButton::clicked, this, &VerInfoDialog::Command1_Click);
 }
@@ -93,23 +82,27 @@ void VerInfoDialog::Command1_Click()
     accept();
 }
 
+QList<QWidget *> VerInfoDialog::readingOrder() const
+{
+    QList<QWidget *> order;
+    for (QWidget *element :
+         std::initializer_list<QWidget *>{image1_, label3_, label1_, label2_, command1_}) {
+        if (element)
+            order.append(element);
+    }
+    return order;
+}
+
 void VerInfoDialog::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        // No cancel button: Escape closes nothing. A close command of the
-        // window system still closes the dialog through reject().
+    // No cancel button: Escape closes nothing. A close command of the window
+    // system still closes the dialog through reject(). Enter and Space reach
+    // the button, which holds the focus and is the default.
+    if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // The button holds the focus but is not a default button, which Qt
-        // would need before Enter pressed it.
-        command1_->click();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
     }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace mirutena::ui

@@ -14,9 +14,11 @@ namespace mirutena::ui {
 // The faces that may draw the design's Japanese face, most wanted first.
 QStringList japaneseFamilies();
 
-// The first of those faces that the system really has, or an empty name for
-// the default face. Asking Qt for a missing family by name falls back to a
-// face without Japanese glyphs, so the choice is made here.
+// The first of those faces that the system really has, by any of its names,
+// as Qt names it in this locale; or an empty name for the default face.
+// Asking Qt for a missing family by name falls back to a face without
+// Japanese glyphs, and Qt lists faces by their names in the locale's
+// language only, so the choice is made here, the same in every locale.
 QString availableJapaneseFamily();
 
 QFont japaneseFont(int pixelSize, bool bold = false, bool italic = false);

@@ -4,7 +4,8 @@
 // draws that gadget's element table; it is the gadget's window system too
 // (core::WindowSystem: the popup menu, the version dialog, the end of the
 // program). Every call into the gadget is followed by a repaint of exactly
-// the areas that the element table reports as changed.
+// the areas that the element table reports as changed. The menu opens from
+// a right press on the portrait and from the keyboard's context-menu keys.
 
 #include "assets/pictures.h"
 #include "core/form1.h"
@@ -49,10 +50,16 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void showChanges();
     void armTimer1();
+    void openMenu(const QPoint &at);
+    void openMenuFromKeyboard();
+    void commandTriggered(QAction *command);
+    void runCommand(const QAction *command);
 
     platform::Clock &clock_;
     assets::Form1Pictures pictures_;
@@ -62,6 +69,8 @@ private:
     QMenu gmenu_;
     QAction *gver_;
     QAction *goff_;
+    bool menuOpen_ = false;
+    QAction *chosen_ = nullptr; // while the menu is open
     QTimer timer1_;
     std::unique_ptr<VerInfo> verInfo_;
     // The captions that the accessible description was last built from.

@@ -1,0 +1,348 @@
+#!/usr/bin/env python3
+"""The real gadget as a screen reader meets it: a private X session with a
+window manager, a private session bus with the AT-SPI bus and registry on
+it, and an AT-SPI client (pyatspi) in this process, with its cache off so
+that every value is read afresh from the gadget.
+
+Scenarios:
+  tree     the window, its nine children with their names, roles, places
+           and texts
+  clock    the clock's name follows the minute, the slots' names the redraw,
+           each with one name-change event; a quiet tick sends none
+  keys     Shift+F10 and the Menu key open the menu over the portrait; Down
+           and Return open the dialog, Return closes it; 終了 by keys exits 0
+  press    the Press action of each menu item does what the item does, and
+           the dialog's objects
+  alt_f4   the window manager's close key ends the gadget with status 0
+
+Usage: at_spi_test.py PROGRAM SCENARIO"""
+
+import contextlib
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "reliability"))
+from gadget_session import (XSession, Gadget, die_with_parent, fail, wait_for,  # noqa: E402
+                            wait_for_window)
+
+FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+SYMBOLS = {"晴れ", "くもり", "雨", "雪", "ぶた"}
+PRESENTER = "お天気キャスター"
+CLIENT = (256, 192)
+
+
+class AccessibilitySession:
+    """The X session, the accessibility bus, the client and the gadget."""
+
+    def __init__(self, program, faketime):
+        self.program = program
+        self.faketime = faketime
+        self.events = []
+
+    def __enter__(self):
+        with contextlib.ExitStack() as stack:
+            self.start(stack)
+            self.cleanup = stack.pop_all()
+        return self
+
+    def __exit__(self, *exc):
+        self.cleanup.close()
+
+    def start(self, stack):
+        self.x = stack.enter_context(XSession(window_manager=True, session_bus=True))
+        self.x.processes.append(subprocess.Popen(
+            [BUS_LAUNCHER, "--launch-immediately", "--a11y=1"], env=self.x.env,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=die_with_parent))
+        # The client finds the accessibility bus through the session bus, as
+        # the gadget does.
+        os.environ.update(self.x.env)
+        import gi
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import Atspi, GLib
+        import pyatspi
+        self.GLib, self.pyatspi = GLib, pyatspi
+        self.context = GLib.MainContext.default()
+        self.desktop = pyatspi.Registry.getDesktop(0)
+        self.desktop.set_cache_mask(Atspi.Cache.NONE)
+        for kind in ("focus:", "object:state-changed:showing",
+                     "object:property-change:accessible-name"):
+            pyatspi.Registry.registerEventListener(self.events.append, kind)
+
+        # No AT_SPI_BUS_ADDRESS for the gadget: Qt registers with the bus only
+        # when it finds it through the session bus itself.
+        env = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "LC_ALL": "C.UTF-8", "TZ": "UTC"}
+        if self.faketime:
+            env.update(LD_PRELOAD=FAKETIME, FAKETIME="@" + self.faketime,
+                       FAKETIME_DONT_FAKE_MONOTONIC="1")
+        self.gadget = Gadget(self.x, self.program, env)
+        stack.callback(self.gadget.stop)
+        self.window = wait_for_window(self.x.env, self.gadget.process,
+                                      stderr_path=self.gadget.stderr_path)
+        self.app = self.wait_for(self.find_app, "the gadget on the accessibility bus")
+        self.app.set_cache_mask(Atspi.Cache.NONE)
+        self.frame = self.wait_for(lambda: self.child_of(self.app, "frame"), "its frame")
+
+    # Polling: the client's events are handled while waiting.
+
+    def pump(self):
+        while self.context.iteration(False):
+            pass
+
+    def wait_for(self, probe, what, timeout=10):
+        def pumped():
+            self.pump()
+            if self.gadget.process.poll() is not None:
+                fail(f"the gadget ended with status {self.gadget.process.returncode} "
+                     f"waiting for {what}: {self.gadget.stderr()}")
+            return probe()
+        return wait_for(pumped, timeout, f"timed out waiting for {what}")
+
+    def settle(self, seconds):
+        """Handles the events that come in the time given: for checks that
+        something does not happen."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            self.pump()
+            time.sleep(0.02)
+
+    # The gadget's objects.
+
+    def find_app(self):
+        for app in self.desktop:
+            if app is not None and app.get_process_id() == self.gadget.pid:
+                return app
+        return None
+
+    def child_of(self, parent, role):
+        for child in parent:
+            if child is not None and child.getRoleName() == role:
+                return child
+        return None
+
+    def dialog(self):
+        return self.child_of(self.app, "dialog")
+
+    def shown_menu(self):
+        """The popup menu the last showing event told of, while it is shown."""
+        for event in reversed(self.events):
+            if event.type == "object:state-changed:showing":
+                if event.source.getRoleName() == "popup menu":
+                    return event.source if event.detail1 else None
+        return None
+
+    def focused(self):
+        focus = [event.source for event in self.events if event.type == "focus:"]
+        return focus[-1] if focus else None
+
+    def extents(self, accessible):
+        box = accessible.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        return (box.x, box.y, box.width, box.height)
+
+    def press(self, accessible, ends_program=False):
+        action = accessible.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        if "Press" not in names:
+            fail(f"{accessible.name} has no Press action, only {names}")
+        try:
+            action.doAction(names.index("Press"))
+        except self.GLib.GError as error:
+            # Ending at once, the program may leave before its reply is out.
+            if not (ends_program and "disconnected" in str(error)):
+                raise
+
+    # Input, as a keyboard or mouse user gives it.
+
+    def keys(self, *names):
+        self.x_run("xdotool", "key", "--delay", "50", *names)
+
+    def x_run(self, *command):
+        subprocess.run(command, env=self.x.env, check=True, timeout=10)
+
+    def activate(self):
+        self.x_run("xdotool", "windowactivate", "--sync", str(self.window))
+        self.wait_for(lambda: self.frame.getState().contains(self.pyatspi.STATE_FOCUSED),
+                      "the window to take the focus")
+
+    def exit_status(self):
+        try:
+            return self.gadget.process.wait(5)
+        except subprocess.TimeoutExpired:
+            fail("the gadget did not end")
+
+
+def names_and_roles(accessible):
+    return [(child.name, child.getRoleName()) for child in accessible]
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+
+
+def scenario_tree(session):
+    frame = session.frame
+    session.wait_for(lambda: frame[0].name == "9:05", "the first tick")
+    check((frame.name, frame.getRoleName()) == ("ミルテナ", "frame"),
+          f"the window is {frame.getRoleName()} {frame.name!r}")
+    check(frame.description == "9:05 7月18日（木）", f"description {frame.description!r}")
+    children = names_and_roles(frame)
+    check(len(children) == 9, f"children {children}")
+    check(children[:3] == [("9:05", "label"), ("7月18日（木）", "label"), (PRESENTER, "image")],
+          f"the clock, the date and the presenter come first: {children}")
+    for name, role in children[3:]:
+        check(role == "image" and name in SYMBOLS, f"a forecast slot is {role} {name!r}")
+
+    left, top, width, height = session.extents(frame)
+    check((width, height) == CLIENT, f"the frame's extents {width}x{height}")
+    places = [session.extents(child) for child in frame]
+    check(places[2] == (left, top) + CLIENT, f"the presenter at {places[2]}")
+    clock, date = places[0], places[1]
+    check(clock[:2] == (left, top) and clock[2] > 20 and clock[3] > 10,
+          f"the clock at {clock}, the window at {left},{top}")
+    check(date[0] + date[2] <= left + CLIENT[0] and date[1] + date[3] >= top + CLIENT[1] - 10
+          and date[2] > 40, f"the date at {date}")
+    for place in places[3:]:
+        check(place[2:] == (32, 32) and left <= place[0] and place[0] + 32 <= left + CLIENT[0]
+              and top <= place[1] and place[1] + 32 <= top + CLIENT[1],
+              f"a forecast slot at {place}")
+
+    for index in (0, 1):
+        text = frame[index].queryText()
+        check(text.getText(0, -1) == frame[index].name,
+              f"the text of {frame[index].name!r} is {text.getText(0, -1)!r}")
+    # Hit-testing finds what is drawn on top there.
+    for index in (0, 3):
+        x, y, w, h = places[index]
+        hit = frame.queryComponent().getAccessibleAtPoint(x + w // 2, y + h // 2,
+                                                          session.pyatspi.DESKTOP_COORDS)
+        check(hit is not None and hit.getIndexInParent() == index,
+              f"the object at the middle of child {index} is {hit and hit.name!r}")
+
+
+def scenario_clock(session):
+    frame = session.frame
+    session.wait_for(lambda: frame[0].name == "9:09", "the first tick")
+    session.settle(0.3)
+    before = [child.name for child in frame]
+    del session.events[:]
+    # 9:10 turns the clock and redraws the forecast; the ticks before and
+    # after it are quiet.
+    session.wait_for(lambda: frame[0].name == "9:10", "the clock to read 9:10", 12)
+    session.settle(1.5)
+    after = [child.name for child in frame]
+    renamed = [(event.source.getIndexInParent(), event.source.name) for event in session.events
+               if event.type == "object:property-change:accessible-name"]
+    changed = [(i, name) for i, name in enumerate(after) if name != before[i]]
+    check(renamed == changed, f"name changes {renamed} until a second after 9:10, "
+                              f"names before {before}, after {after}")
+    check(changed[0] == (0, "9:10") and after[1:3] == before[1:3],
+          f"the clock, date and presenter read {after[:3]}, before {before[:3]}")
+    check(all(name in SYMBOLS for name in after[3:]), f"the slots read {after[3:]}")
+
+
+def wait_for_menu(session, over):
+    menu = session.wait_for(session.shown_menu, "the menu to open")
+    check(menu.name == "メニュー", f"the menu is named {menu.name!r}")
+    check(names_and_roles(menu) == [("ﾊﾞｰｼﾞｮﾝ情報", "menu item"), ("終了", "menu item")],
+          f"the menu holds {names_and_roles(menu)}")
+    x, y, _, _ = session.extents(menu)
+    check(abs(x - over[0]) <= 1 and abs(y - over[1]) <= 1,
+          f"the menu opened at {x},{y}, not at {over}")
+    return menu
+
+
+def scenario_keys(session):
+    left, top, _, _ = session.extents(session.frame)
+    middle = (left + CLIENT[0] // 2, top + CLIENT[1] // 2)
+    session.activate()
+    for opening in (["shift+F10"], ["Menu"]):
+        del session.events[:]
+        session.keys(*opening)
+        wait_for_menu(session, middle)
+        session.keys("Escape")
+        session.wait_for(lambda: session.shown_menu() is None, f"{opening} menu to close")
+        check(session.dialog() is None, "Escape opened the dialog")
+
+    session.keys("Menu")
+    wait_for_menu(session, middle)
+    session.keys("Down", "Return")
+    dialog = session.wait_for(session.dialog, "the dialog after Down and Return")
+    session.wait_for(lambda: (session.focused() or dialog).name == "ＯＫ", "the focus on ＯＫ")
+    session.keys("Return")
+    session.wait_for(lambda: session.dialog() is None, "Return to close the dialog")
+
+    session.wait_for(lambda: session.frame.getState().contains(session.pyatspi.STATE_FOCUSED),
+                     "the focus back on the window")
+    session.keys("Menu")
+    wait_for_menu(session, middle)
+    session.keys("Down", "Down", "Return")
+    status = session.exit_status()
+    check(status == 0, f"終了 chosen by keys: status {status}")
+
+
+def scenario_press(session):
+    left, top, _, _ = session.extents(session.frame)
+    pointer = (left + 240, top + 130)  # bare portrait, right of the eyes
+
+    def right_press():
+        del session.events[:]
+        # No --sync: the second time the pointer is there already.
+        session.x_run("xdotool", "mousemove", str(pointer[0]), str(pointer[1]), "click", "3")
+        return wait_for_menu(session, pointer)
+
+    menu = right_press()
+    session.press(menu[0])
+    dialog = session.wait_for(session.dialog, "the dialog after pressing ﾊﾞｰｼﾞｮﾝ情報")
+    session.wait_for(lambda: session.shown_menu() is None, "the menu to close")
+    check(dialog.name == "ﾊﾞｰｼﾞｮﾝ情報", f"the dialog is named {dialog.name!r}")
+    check(dialog.description == "ミルテナver2.1\nみどり作・こもれび堂\nhttps://mirutena.example/",
+          f"the dialog's description {dialog.description!r}")
+    check(names_and_roles(dialog) == [("ミルテナのロゴ", "image"), ("ミルテナver2.1", "label"),
+                                      ("みどり作・こもれび堂", "label"),
+                                      ("https://mirutena.example/", "label"),
+                                      ("ＯＫ", "push button")],
+          f"the dialog holds {names_and_roles(dialog)}")
+    ok = dialog[4].getState()
+    check(ok.contains(session.pyatspi.STATE_IS_DEFAULT) and ok.contains(
+        session.pyatspi.STATE_FOCUSED), "ＯＫ is not the focused default button")
+    session.press(dialog[4])
+    session.wait_for(lambda: session.dialog() is None, "ＯＫ's Press to close the dialog")
+    # The handler ran once: no second dialog follows.
+    session.settle(1.0)
+    check(session.dialog() is None, "a second dialog opened")
+
+    menu = right_press()
+    session.press(menu[1], ends_program=True)
+    status = session.exit_status()
+    check(status == 0, f"pressing 終了: status {status}")
+
+
+def scenario_alt_f4(session):
+    session.activate()
+    session.keys("alt+F4")
+    status = session.exit_status()
+    check(status == 0, f"Alt+F4: status {status}")
+
+
+SCENARIOS = {
+    "tree": (scenario_tree, "2024-07-18 09:05:30"),
+    # Some seconds before the turn, for a slow start on a busy machine.
+    "clock": (scenario_clock, "2024-07-18 09:09:53"),
+    "keys": (scenario_keys, None),
+    "press": (scenario_press, None),
+    "alt_f4": (scenario_alt_f4, None),
+}
+
+
+def main(program, name):
+    scenario, faketime = SCENARIOS[name]
+    with AccessibilitySession(program, faketime) as session:
+        scenario(session)
+    print(f"{name}: passed")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2])

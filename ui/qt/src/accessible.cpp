@@ -1,0 +1,240 @@
+#include "ui/accessible.h"
+
+#include "core/shown_names.h"
+#include "ui/form1.h"
+#include "ui/qt_types.h"
+#include "ui/ver_info_dialog.h"
+
+#include <QAccessibleWidget>
+#include <QCoreApplication>
+
+#include <array>
+#include <string>
+
+namespace mirutena::ui {
+
+namespace {
+
+constexpr int elementCount = static_cast<int>(core::readingOrder.size());
+
+// The child that stands for the element, or -1.
+int childIndexOf(core::ElementId id)
+{
+    for (int i = 0; i != elementCount; ++i) {
+        if (core::readingOrder[static_cast<std::size_t>(i)] == id)
+            return i;
+    }
+    return -1;
+}
+
+// The main window as a frame with one child for each seen element.
+class Form1Accessible final : public QAccessibleWidget
+{
+public:
+    explicit Form1Accessible(Form1 *window);
+    ~Form1Accessible() override;
+
+    const core::ElementTable &table() const { return form1().gadget().elements(); }
+    QPoint toScreen(QPoint client) const { return form1().mapToGlobal(client); }
+
+    int childCount() const override { return elementCount; }
+    QAccessibleInterface *child(int index) const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
+    QAccessibleInterface *childAt(int x, int y) const override;
+
+    void tellChanges();
+
+private:
+    const Form1 &form1() const { return *static_cast<const Form1 *>(widget()); }
+
+    std::array<QAccessible::Id, elementCount> children_{};
+    std::array<std::string, elementCount> told_; // the names last told, by child
+};
+
+// One seen element: a label as static text, an image as a graphic.
+class ElementAccessible final : public QAccessibleInterface, public QAccessibleTextInterface
+{
+public:
+    ElementAccessible(Form1Accessible &window, core::ElementId id) : window_(window), id_(id) {}
+
+    bool isValid() const override { return window_.isValid(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return window_.window(); }
+    QAccessibleInterface *parent() const override { return &window_; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? qtText(core::shownName(window_.table(), id_))
+                                         : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        const QRect client = qtRect(element().pixelRect());
+        return {window_.toScreen(client.topLeft()), client.size()};
+    }
+    QAccessible::Role role() const override
+    {
+        return isLabel() ? QAccessible::StaticText : QAccessible::Graphic;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = isLabel();
+        return state;
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface && isLabel())
+            return static_cast<QAccessibleTextInterface *>(this);
+        return nullptr;
+    }
+
+    // The label's text, read-only, with neither caret nor selection.
+    QString text(int start, int end) const override { return label().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(label().size()); }
+    void selection(int, int *start, int *end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *start, int *end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+private:
+    const core::Element &element() const { return window_.table().at(id_); }
+    bool isLabel() const { return element().kind == core::ElementKind::Label; }
+    QString label() const { return qtText(element().text); }
+
+    Form1Accessible &window_;
+    core::ElementId id_;
+};
+
+Form1Accessible::Form1Accessible(Form1 *window) : QAccessibleWidget(window, QAccessible::Window)
+{
+    for (int i = 0; i != elementCount; ++i) {
+        const core::ElementId id = core::readingOrder[static_cast<std::size_t>(i)];
+        children_[static_cast<std::size_t>(i)]
+            = QAccessible::registerAccessibleInterface(new ElementAccessible(*this, id));
+        told_[static_cast<std::size_t>(i)] = core::shownName(table(), id);
+    }
+}
+
+Form1Accessible::~Form1Accessible()
+{
+    for (const QAccessible::Id id : children_)
+        QAccessible::deleteAccessibleInterface(id);
+}
+
+QAccessibleInterface *Form1Accessible::child(int index) const
+{
+    if (index < 0 || index >= elementCount)
+        return nullptr;
+    return QAccessible::accessibleInterface(children_[static_cast<std::size_t>(index)]);
+}
+
+int Form1Accessible::indexOfChild(const QAccessibleInterface *child) const
+{
+    for (int i = 0; i != elementCount; ++i) {
+        if (QAccessible::accessibleInterface(children_[static_cast<std::size_t>(i)]) == child)
+            return i;
+    }
+    return -1;
+}
+
+QAccessibleInterface *Form1Accessible::childAt(int x, int y) const
+{
+    const QPoint client = form1().mapFromGlobal(QPoint(x, y));
+    const core::Element *topmost = table().topmostAt(client.x(), client.y());
+    if (!topmost)
+        return nullptr;
+    // The eyes belong to the presenter beneath them.
+    const int index = childIndexOf(topmost->id);
+    return child(index >= 0 ? index : childIndexOf({core::ElementName::Image5, 0}));
+}
+
+void Form1Accessible::tellChanges()
+{
+    for (int i = 0; i != elementCount; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const std::string_view now = core::shownName(table(), core::readingOrder[at]);
+        if (told_[at] == now)
+            continue;
+        told_[at] = now;
+        QAccessibleEvent event(child(i), QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+// The dialog, its children in reading order instead of stacking order.
+class VerInfoAccessible final : public QAccessibleWidget
+{
+public:
+    explicit VerInfoAccessible(VerInfoDialog *dialog)
+        : QAccessibleWidget(dialog, QAccessible::Dialog)
+    {
+    }
+
+    int childCount() const override { return static_cast<int>(order().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> widgets = order();
+        if (index < 0 || index >= widgets.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(widgets[index]);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child || !child->object() || !child->object()->isWidgetType())
+            return -1;
+        return static_cast<int>(order().indexOf(static_cast<QWidget *>(child->object())));
+    }
+
+private:
+    // Asked anew each time: the dialog may still be building its children.
+    QList<QWidget *> order() const
+    {
+        return static_cast<const VerInfoDialog *>(widget())->readingOrder();
+    }
+};
+
+QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(Form1::staticMetaObject.className()))
+        return new Form1Accessible(static_cast<Form1 *>(object));
+    if (className == QLatin1String(VerInfoDialog::staticMetaObject.className()))
+        return new VerInfoAccessible(static_cast<VerInfoDialog *>(object));
+    return nullptr;
+}
+
+void installAccessibleFactory()
+{
+    QAccessible::installFactory(accessibleFor);
+}
+
+// Before any window is built, in the program and in the tests alike.
+Q_COREAPP_STARTUP_FUNCTION(installAccessibleFactory)
+
+} // namespace
+
+void tellShownChanges(Form1 &window)
+{
+    if (auto *shown
+        = dynamic_cast<Form1Accessible *>(QAccessible::queryAccessibleInterface(&window)))
+        shown->tellChanges();
+}
+
+} // namespace mirutena::ui
