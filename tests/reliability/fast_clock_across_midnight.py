@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The real gadget under clocks that run sixty times too fast, from ten to
 midnight on New Year's Eve, for about two minutes of real time (two hours
-simulated: some 7,000 ticks and a dozen redraws): its memory stays flat and its date
-turns at midnight.
+simulated: some 7,000 ticks and a dozen redraws): its memory stays flat, but for the
+portraits decoded at their first showing, and its date turns at midnight.
 
 The monotonic clock is sped up with the wall clock, so the tick timer fires
 sixty times a real second and every simulated second gets its tick. (With
@@ -25,6 +25,9 @@ RATE = 60
 MAGENTA = (255, 0, 255)
 # The date's row, right of the forecast slot that reaches x = 112 there.
 DATE_BOX = (115, 158, 256, 192)
+# Each portrait is decoded when it is first shown, and its eye patches made
+# then: after the first, up to five more, each its pixels and three patches.
+LATE_PORTRAITS_KIB = 5 * (256 * 192 * 4 + 3 * 63 * 32 * 4) // 1024
 
 
 def main(program, seconds, sanitized):
@@ -70,8 +73,10 @@ def main(program, seconds, sanitized):
         fail("the date did not turn at midnight")
     if any(not 240 <= max(x for x, _ in shots[real]) <= 249 for real in (8, 13)):
         fail("the date does not end at x = 249")
-    if not sanitized and abs(rss_end - rss_start) > rss_start / 100:
-        fail(f"RSS moved by more than 1%: {rss_start} KiB to {rss_end} KiB")
+    if not sanitized and not (-rss_start / 100 <= rss_end - rss_start
+                              <= rss_start / 100 + LATE_PORTRAITS_KIB):
+        fail(f"RSS moved by more than 1% and the portraits shown late: "
+             f"{rss_start} KiB to {rss_end} KiB")
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -52,7 +53,15 @@ public:
     }
 
 private:
-    void decodeNow() const;
+    void decodeNow() const
+    {
+        Picture decoded = decode_();
+        if (decoded.width_ != width_ || decoded.height_ != height_ || decoded.masked_ != masked_ ||
+            !decoded.decoded())
+            throw std::logic_error("a picture decoded late differs from its announced size or kind");
+        pixels_ = std::move(decoded.pixels_);
+        decode_ = nullptr;
+    }
 
     int width_;
     int height_;
