@@ -64,11 +64,14 @@ void ElementTable::setPicture(ElementId id, const Picture *picture)
     if (element.picture == picture)
         return;
     const Rect before = element.pixelRect();
+    const bool drew = element.picture != nullptr;
     element.picture = picture;
     if (picture) {
         element.width = picture->width() * twipsPerPixel;
         element.height = picture->height() * twipsPerPixel;
     }
+    if (drew != (picture != nullptr) || element.pixelRect() != before)
+        ++layoutChanges_;
     addDamage(before);
     addDamage(element.pixelRect());
 }
@@ -87,6 +90,7 @@ void ElementTable::setText(ElementId id, std::string_view text)
         element.left += element.width - width;
     element.width = width;
     element.height = measured.height * twipsPerPixel;
+    ++layoutChanges_;
 
     addDamage(before);
     addDamage(element.pixelRect());

@@ -114,7 +114,13 @@ bool EyePatches::onlyPortraitAndEyesIn(const Rect &eyes) const
 const Picture *EyePatches::covering(const Rect &part) const
 {
     const Rect eyes = area();
-    if (part.isEmpty() || !inside(part, eyes) || !onlyPortraitAndEyesIn(eyes))
+    if (part.isEmpty() || !inside(part, eyes))
+        return nullptr;
+    if (checkedAt_ != table_.layoutChanges()) {
+        onlyPortraitAndEyes_ = onlyPortraitAndEyesIn(eyes);
+        checkedAt_ = table_.layoutChanges();
+    }
+    if (!onlyPortraitAndEyes_)
         return nullptr;
     const Picture *portrait = portrait_->picture;
     const auto found = std::ranges::find_if(

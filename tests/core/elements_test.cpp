@@ -166,5 +166,27 @@ TEST(Damage, AShrinkingClockReportsWhereItWasAndWhereItIs)
         EXPECT_EQ(r.intersected(clientArea), r);
 }
 
+// What may have moved, for whoever caches where elements draw: blinks and
+// quiet ticks leave the layout alone, a new text or a redraw does not.
+TEST(LayoutChanges, CountNewTextsAndNewPicturesButNotBlinks)
+{
+    Running f;
+    const ElementTable &table = f.form.elements();
+    const unsigned before = table.layoutChanges();
+    for (int tick = 0; tick < 3; ++tick) { // open, open, closed: same minute
+        f.clock.step(1s);
+        f.form.Timer1_Timer();
+    }
+    EXPECT_EQ(table.layoutChanges(), before);
+
+    f.clock.set(2024, 7, 18, 9, 6, 0); // the clock text
+    f.form.Timer1_Timer();
+    const unsigned afterText = table.layoutChanges();
+    EXPECT_GT(afterText, before);
+
+    f.form.elements().setPicture({Image5, 0}, nullptr); // the portrait dropped
+    EXPECT_GT(table.layoutChanges(), afterText);
+}
+
 } // namespace
 } // namespace mirutena::core

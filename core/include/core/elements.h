@@ -88,6 +88,11 @@ public:
     const std::vector<Rect> &damage() const { return damage_; }
     void clearDamage() { damage_.clear(); }
 
+    // Counts the changes of where elements draw: a label's new text, a
+    // picture of another size, a picture taken or dropped. A picture that
+    // replaces one of its size in place does not count.
+    unsigned layoutChanges() const { return layoutChanges_; }
+
 private:
     Element &find(ElementId id);
     void addDamage(const Rect &area);
@@ -95,6 +100,7 @@ private:
     std::vector<Element> stack_;
     TextMeasure measure_;
     std::vector<Rect> damage_;
+    unsigned layoutChanges_ = 0;
 };
 
 // Only the portrait elements handle a mouse press.

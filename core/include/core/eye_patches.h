@@ -6,6 +6,7 @@
 
 #include <array>
 #include <deque>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -54,6 +55,10 @@ private:
     std::array<const Picture *, frames> firstEye_ {};
     std::array<const Picture *, frames> secondEye_ {};
     std::deque<PortraitPatches> patches_; // a deque: pictures never move
+    // Whether only the portrait and the eyes show in the eyes' area, as of
+    // the table's layoutChanges() count.
+    mutable std::optional<unsigned> checkedAt_;
+    mutable bool onlyPortraitAndEyes_ = false;
 };
 
 } // namespace mirutena::core
