@@ -1,25 +1,9 @@
-// Its own executable: it replaces the global operator new to count calls.
+// Its own executable: counting_new.h replaces the global operator new.
 #include "window_test_support.h"
 
+#include "counting_new.h"
+
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void *operator new(std::size_t size)
-{
-    ++allocations;
-    if (void *p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
 
 namespace mirutena::testing {
 namespace {

@@ -14,9 +14,8 @@ sys.path.insert(0, os.path.join(here, '..', 'desktop'))
 
 # The Linux window's checks serve the Windows window too: same design.
 from desktop_test import (CAPTION, MAGENTA, PORTRAIT, VERSION_CAPTION, WHITE,  # noqa: E402
-                          MWM_DECOR_MAXIMIZE, MWM_DECOR_MINIMIZE, MWM_FUNC_MAXIMIZE,
-                          MWM_FUNC_MINIMIZE, changes, clock_extent, colourful, date_start,
-                          forecast_and_portrait, shots_over)
+                          assert_fixed_centred_frame, changes, clock_extent, colourful,
+                          date_start, forecast_and_portrait, shots_over)
 from wine_session import WineSession  # noqa: E402
 from x_session import SCREEN, Session, wait_for  # noqa: E402
 
@@ -90,26 +89,7 @@ def key(session, window, *keys):
 def window_looks_as_designed(session):
     session.start(faketime='2024-07-18 12:34:50')
     window = main_window(session)
-    left, top, width, height = session.geometry(window)
-    assert (width, height) == (256, 192), (width, height)
-    centre = (left + width / 2, top + height / 2)
-    assert abs(centre[0] - SCREEN[0] / 2) <= 1 and abs(centre[1] - SCREEN[1] / 2) <= 1, centre
-
-    hints = session.property(window, 'WM_NORMAL_HINTS')
-    assert 'minimum size: 256 by 192' in hints and 'maximum size: 256 by 192' in hints, hints
-    flags, functions, decorations = (
-        int(v, 16) for v in session.property(window, '_MOTIF_WM_HINTS').split(', ')[:3])
-    assert flags & 1 and not functions & (MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE), functions
-    assert flags & 2 and not decorations & (MWM_DECOR_MINIMIZE | MWM_DECOR_MAXIMIZE), decorations
-    actions = session.property(window, '_NET_WM_ALLOWED_ACTIONS')
-    for refused in ('MAXIMIZE_HORZ', 'MAXIMIZE_VERT', '_NET_WM_ACTION_RESIZE'):
-        assert refused not in actions, actions
-    assert '_NET_WM_ACTION_CLOSE' in actions, actions
-
-    icon = session.property(window, '_NET_WM_ICON')
-    assert icon.startswith('Icon (32 x 32):'), icon[:40]
-    assert session.property(window, '_NET_WM_WINDOW_TYPE') == '_NET_WM_WINDOW_TYPE_NORMAL'
-    assert 'SKIP_TASKBAR' not in (session.property(window, '_NET_WM_STATE') or '')
+    assert_fixed_centred_frame(session, window)
 
     # White clock glyphs top left, magenta date glyphs bottom right, the
     # date's right edge where the design puts it.
