@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace mirutena::core {
 namespace {
@@ -82,6 +84,38 @@ TEST(WeekdayCharacter, NamesEveryWeekdayFromSunday)
         EXPECT_EQ(weekdayCharacter(weekday), expected[weekday - 1]) << weekday;
     EXPECT_EQ(weekdayCharacter(0), "");
     EXPECT_EQ(weekdayCharacter(8), "");
+}
+
+// Each UTF-8 character of the text that labelCharacters lacks.
+std::vector<std::string> missingLabelCharacters(std::string_view text)
+{
+    std::vector<std::string> missing;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = at + 1;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0u) == 0x80u)
+            ++end;
+        const std::string_view character = text.substr(at, end - at);
+        if (labelCharacters.find(character) == std::string_view::npos)
+            missing.emplace_back(character);
+        at = end;
+    }
+    return missing;
+}
+
+TEST(LabelCharacters, HoldEveryCharacterOfEveryClockAndDateText)
+{
+    std::string date;
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= 31; ++day) {
+            writeDateText(date, month, day, weekdayCharacter(1 + (month + day) % 7));
+            EXPECT_EQ(missingLabelCharacters(date), std::vector<std::string>{}) << date;
+        }
+    }
+    for (int weekday = 1; weekday <= 7; ++weekday)
+        EXPECT_EQ(missingLabelCharacters(weekdayCharacter(weekday)), std::vector<std::string>{});
+    for (const char *time : {"0:00:00", "9:59:59", "10:00:00", "12:34:56", "23:59:59", "18:47:00"})
+        EXPECT_EQ(missingLabelCharacters(clockText(time)), std::vector<std::string>{}) << time;
+    EXPECT_EQ(missingLabelCharacters("ﾊﾞ"), (std::vector<std::string>{"ﾊ", "ﾞ"}));
 }
 
 TEST(CharacterCount, CountsCharactersNotBytes)

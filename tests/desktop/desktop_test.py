@@ -48,9 +48,9 @@ def open_menu(session, window):
     return wait_for(lambda: menus(session), 'the popup menu')
 
 
-def window_looks_as_designed(session):
-    session.start()
-    window = main_window(session)
+def assert_fixed_centred_frame(session, window):
+    """256 x 192, centred, neither resizable nor minimisable nor maximisable
+    by its hints, with its icon and a taskbar entry."""
     left, top, width, height = session.geometry(window)
     assert (width, height) == (256, 192), (width, height)
     centre = (left + width / 2, top + height / 2)
@@ -76,6 +76,12 @@ def window_looks_as_designed(session):
     # A normal window with a taskbar entry.
     assert session.property(window, '_NET_WM_WINDOW_TYPE') == '_NET_WM_WINDOW_TYPE_NORMAL'
     assert 'SKIP_TASKBAR' not in (session.property(window, '_NET_WM_STATE') or '')
+
+
+def window_looks_as_designed(session):
+    session.start()
+    window = main_window(session)
+    assert_fixed_centred_frame(session, window)
 
 
 def version_dialog_opens_and_enter_closes_it(session):

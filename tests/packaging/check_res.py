@@ -1,15 +1,17 @@
-"""Reads a compiled Windows resource file (.res) back and checks the version
-record and the application icon of mirutena.exe against the window icon file.
+"""Reads the Windows resources of mirutena.exe back, from a compiled resource
+file (.res) or from the program itself, and checks the version record, the
+application icon against the window icon file, and the application manifest.
 
-Usage: check_res.py RESOURCES.res WINDOW_ICON.ico
+Usage: check_res.py RESOURCES.res|PROGRAM.exe WINDOW_ICON.ico
 Prints one line per fault and exits 1 if there is any.
 """
 
 import struct
 import sys
+import xml.etree.ElementTree as ElementTree
 
-RT_ICON, RT_GROUP_ICON, RT_VERSION = 3, 14, 16
-JAPANESE = 0x0411
+RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
+NEUTRAL, JAPANESE = 0, 0x0411
 UNICODE_CODE_PAGE = 1200
 
 EXPECTED_STRINGS = {
@@ -62,6 +64,52 @@ def read_resources(data):
             check((kind, name) not in resources, f'resource {kind}/{name} appears twice')
             resources[(kind, name)] = (language, body)
         at = align4(at + header_size + data_size)
+    return resources
+
+
+def read_pe_resources(data):
+    """The same, from the resource section of a PE program."""
+    pe = struct.unpack_from('<I', data, 0x3C)[0]
+    if data[:2] != b'MZ' or data[pe:pe + 4] != b'PE\0\0':
+        check(False, 'not a PE program')
+        return {}
+    sections, optional_size = struct.unpack_from('<H12xH', data, pe + 6)
+    optional = pe + 24
+    if not check(struct.unpack_from('<H', data, optional)[0] == 0x20B, 'not a 64-bit program'):
+        return {}
+    root_rva, _ = struct.unpack_from('<II', data, optional + 112 + 2 * 8)
+    section_table = optional + optional_size
+
+    def file_offset(rva):
+        for i in range(sections):
+            _, virtual_size, address, raw_size, raw_at = struct.unpack_from(
+                '<8sIIII', data, section_table + 40 * i)
+            if address <= rva < address + max(virtual_size, raw_size):
+                return raw_at + rva - address
+        raise ValueError(f'address {rva:#x} is in no section')
+
+    if not check(root_rva != 0, 'the program has no resources'):
+        return {}
+    root = file_offset(root_rva)
+
+    def entries(directory):
+        named, numbered = struct.unpack_from('<HH', data, root + directory + 12)
+        for i in range(named + numbered):
+            name, target = struct.unpack_from('<II', data, root + directory + 16 + 8 * i)
+            if name & 0x80000000:
+                at = root + (name & 0x7FFFFFFF)
+                length = struct.unpack_from('<H', data, at)[0]
+                name = data[at + 2:at + 2 + 2 * length].decode('utf-16-le')
+            yield name, target
+
+    resources = {}
+    for kind, names in entries(0):
+        for name, languages in entries(names & 0x7FFFFFFF):
+            for language, leaf in entries(languages & 0x7FFFFFFF):
+                rva, size = struct.unpack_from('<II', data, root + leaf)
+                check((kind, name) not in resources, f'resource {kind}/{name} appears twice')
+                at = file_offset(rva)
+                resources[(kind, name)] = (language, data[at:at + size])
     return resources
 
 
@@ -147,14 +195,64 @@ def check_icon(resources, icon_file):
         check(stored == image, 'icon image 30001 differs from the window icon image')
 
 
+ASSEMBLY = '{urn:schemas-microsoft-com:asm.v1}'
+ASSEMBLY_V3 = '{urn:schemas-microsoft-com:asm.v3}'
+COMPATIBILITY = '{urn:schemas-microsoft-com:compatibility.v1}'
+SETTINGS_2005 = '{http://schemas.microsoft.com/SMI/2005/WindowsSettings}'
+SETTINGS_2016 = '{http://schemas.microsoft.com/SMI/2016/WindowsSettings}'
+SETTINGS_2019 = '{http://schemas.microsoft.com/SMI/2019/WindowsSettings}'
+WINDOWS_10 = '{8e0f7a12-bfb3-4fe8-b9a5-4fd50fa15a9a}'
+
+
+def check_manifest(resources):
+    manifests = sorted(name for kind, name in resources if kind == RT_MANIFEST)
+    if not check(manifests == [1], f'manifests {manifests}, not only 1'):
+        return
+    language, body = resources[(RT_MANIFEST, 1)]
+    check(language == NEUTRAL, f'manifest language {language:#06x}, not neutral')
+    try:
+        root = ElementTree.fromstring(body)
+    except ElementTree.ParseError as error:
+        check(False, f'manifest is not XML: {error}')
+        return
+    check(root.tag == f'{ASSEMBLY}assembly', f'manifest root {root.tag}')
+
+    def text(path):
+        found = root.find(path)
+        return found.text.strip() if found is not None and found.text else None
+
+    settings = f'{ASSEMBLY_V3}application/{ASSEMBLY_V3}windowsSettings/'
+    awareness = text(settings + f'{SETTINGS_2016}dpiAwareness')
+    check(awareness == 'PerMonitorV2', f'DPI awareness {awareness!r}, not PerMonitorV2')
+    # Windows before 10 1607 reads only the older element.
+    aware = text(settings + f'{SETTINGS_2005}dpiAware')
+    check(aware == 'true/pm', f'dpiAware {aware!r}, not true/pm')
+    code_page = text(settings + f'{SETTINGS_2019}activeCodePage')
+    check(code_page == 'UTF-8', f'active code page {code_page!r}, not UTF-8')
+
+    controls = [identity.attrib for identity in root.iter(f'{ASSEMBLY}assemblyIdentity')
+                if identity.get('name') == 'Microsoft.Windows.Common-Controls']
+    wanted = {'type': 'win32', 'name': 'Microsoft.Windows.Common-Controls', 'version': '6.0.0.0',
+              'processorArchitecture': '*', 'publicKeyToken': '6595b64144ccf1df', 'language': '*'}
+    check(controls == [wanted], f'common controls dependency {controls}, not version 6')
+
+    systems = [system.get('Id') for system in root.iter(f'{COMPATIBILITY}supportedOS')]
+    check(systems == [WINDOWS_10], f'supported systems {systems}, not Windows 10 and later')
+    level = root.find(f'.//{ASSEMBLY_V3}requestedExecutionLevel')
+    check(level is not None and level.get('level') == 'asInvoker', 'asks for more than the user\'s rights')
+
+
 def main():
-    resources = read_resources(open(sys.argv[1], 'rb').read())
-    check(set(kind for kind, _ in resources) == {RT_ICON, RT_GROUP_ICON, RT_VERSION},
+    data = open(sys.argv[1], 'rb').read()
+    resources = read_pe_resources(data) if data[:2] == b'MZ' else read_resources(data)
+    check(set(kind for kind, _ in resources) == {RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST},
           f'resource types {sorted(set(kind for kind, _ in resources))}')
     for (kind, name), (language, _) in resources.items():
-        check(language == JAPANESE, f'resource {kind}/{name} has language {language:#06x}')
+        check(kind == RT_MANIFEST or language == JAPANESE,
+              f'resource {kind}/{name} has language {language:#06x}')
     check_version(resources)
     check_icon(resources, open(sys.argv[2], 'rb').read())
+    check_manifest(resources)
     for fault in faults:
         print(fault)
     print(f'{len(resources)} resources read, {len(faults)} faults')

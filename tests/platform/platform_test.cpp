@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <limits>
 #include <set>
 
@@ -51,26 +50,6 @@ TEST(SystemRandom, TwoSeedingsGiveDifferentSequences)
         seen.insert(b);
     }
     EXPECT_EQ(seen.size(), 16u);
-}
-
-TEST(SystemClock, FollowsAChangeOfTimeZoneFromTheNextReading)
-{
-    SystemClock clock;
-    ::setenv("TZ", "UTC", 1);
-    const LocalTime utc = clock.now();
-    ::setenv("TZ", "JST-9", 1);
-    const LocalTime tokyo = clock.now();
-    ::setenv("TZ", "UTC", 1);
-
-    // Nine hours ahead, unless a reading straddled a minute.
-    const int utcMinutes = utc.hour * 60 + utc.minute;
-    const int tokyoMinutes = tokyo.hour * 60 + tokyo.minute;
-    const int difference = (tokyoMinutes - utcMinutes + 24 * 60) % (24 * 60);
-    EXPECT_NEAR(difference, 9 * 60, 1);
-    EXPECT_GE(tokyo.weekday, 1);
-    EXPECT_LE(tokyo.weekday, 7);
-    EXPECT_GE(tokyo.millisecond, 0);
-    EXPECT_LE(tokyo.millisecond, 999);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "platform/local_time.h"
 
 #include <chrono>
-#include <ctime>
 
 namespace mirutena::testing {
 
@@ -16,34 +15,34 @@ public:
     // Local calendar time, e.g. set(2024, 7, 18, 9, 59, 59).
     void set(int year, int month, int day, int hour, int minute, int second)
     {
-        std::tm parts{};
-        parts.tm_year = year - 1900;
-        parts.tm_mon = month - 1;
-        parts.tm_mday = day;
-        parts.tm_hour = hour;
-        parts.tm_min = minute;
-        parts.tm_sec = second;
-        seconds_ = ::timegm(&parts);
+        using namespace std::chrono;
+        const sys_days date = std::chrono::year{year} / month / day;
+        reading_ = date + hours{hour} + minutes{minute} + seconds{second};
     }
-    void step(std::chrono::seconds by) { seconds_ += by.count(); }
-    void setAdvancePerReading(std::chrono::seconds by) { advance_ = by.count(); }
+    void step(std::chrono::seconds by) { reading_ += by; }
+    void setAdvancePerReading(std::chrono::seconds by) { advance_ = by; }
     int readings() const { return readings_; }
 
     int millisecond() override { return 0; }
 
     platform::LocalTime now() override
     {
-        std::tm parts{};
-        ::gmtime_r(&seconds_, &parts);
-        seconds_ += advance_;
+        using namespace std::chrono;
+        const sys_days date = floor<days>(reading_);
+        const year_month_day calendar{date};
+        const hh_mm_ss clock{reading_ - date};
+        reading_ += advance_;
         ++readings_;
-        return {parts.tm_hour, parts.tm_min, parts.tm_sec, 0, parts.tm_mon + 1, parts.tm_mday,
-                parts.tm_wday + 1};
+        return {static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                static_cast<int>(clock.seconds().count()), 0,
+                static_cast<int>(static_cast<unsigned>(calendar.month())),
+                static_cast<int>(static_cast<unsigned>(calendar.day())),
+                static_cast<int>(weekday{date}.c_encoding()) + 1};
     }
 
 private:
-    std::time_t seconds_ = 0;
-    std::time_t advance_ = 0;
+    std::chrono::sys_seconds reading_{};
+    std::chrono::seconds advance_{0};
     int readings_ = 0;
 };
 

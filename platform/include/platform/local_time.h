@@ -29,8 +29,8 @@ public:
     virtual int millisecond() = 0;
 };
 
-// The system's local time. A change of the time zone (TZ or the zone file)
-// takes effect from the next reading on.
+// The system's local time. A change of the time zone (TZ or the zone file;
+// on Windows its time zone setting) takes effect from the next reading on.
 class SystemClock final : public Clock
 {
 public:

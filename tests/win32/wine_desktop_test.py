@@ -1,0 +1,325 @@
+"""End-to-end checks of mirutena.exe under wine, in the session that
+wine_session.py started: what a user sees and does.
+
+Usage: wine_desktop_test.py SCENARIO PROGRAM.exe STATE_DIR FAILURES_DIR
+On failure a screenshot of the screen is saved as FAILURES_DIR/SCENARIO.png.
+"""
+
+import os
+import sys
+import time
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, '..', 'desktop'))
+
+# The Linux window's checks serve the Windows window too: same design.
+from desktop_test import (CAPTION, MAGENTA, PORTRAIT, VERSION_CAPTION, WHITE,  # noqa: E402
+                          assert_fixed_centred_frame, changes, clock_extent, colourful,
+                          date_start, forecast_and_portrait, shots_over)
+from wine_session import WineSession  # noqa: E402
+from x_session import SCREEN, Session, wait_for  # noqa: E402
+
+# Right presses on these open nothing: clock, date, a forecast slot, an eye.
+NOT_PORTRAIT = {'clock': (12, 12), 'date': (200, 172), 'slot': (184, 24), 'eye': (185, 90)}
+EYES = (169, 75, 232, 107)
+
+
+class WineGadget(Session):
+    """The program in the shared wine session, seen through X."""
+
+    def __init__(self, program, state_dir, failures_dir, name):
+        super().__init__(program, failures_dir, name)
+        self.wine = WineSession(state_dir)
+        self.env = self.wine.env
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, kind, value, traceback):
+        if kind is not None:
+            self.save_screenshot()
+        if self.app and self.app.poll() is None:
+            self.app.kill()
+            self.app.wait()
+        return False
+
+    def start(self, faketime=None):
+        self.app = self.wine.start_program(self.program, faketime)
+        return self.app
+
+    def window_named(self, name, timeout=15):
+        def find():
+            for window in self.visible_windows():
+                if self.property(window, '_NET_WM_NAME') == f'"{name}"':
+                    return window
+            return None
+        return wait_for(find, f'a window named {name}', timeout)
+
+
+def main_window(session):
+    """The main window, once its first tick has drawn the labels."""
+    window = session.window_named(CAPTION)
+    wait_for(lambda: labels_drawn(session.screenshot(window)), 'the clock and the date')
+    return window
+
+
+def labels_drawn(shot):
+    return colourful(shot) and clock_extent(shot) > 0 and date_start(shot) < 256
+
+
+def menus(session):
+    return [w for w in session.visible_windows() if session.override_redirect(w)]
+
+
+def press(session, window, at, button):
+    session.run('xdotool', 'mousemove', '--window', str(window), str(at[0]), str(at[1]))
+    session.run('xdotool', 'click', str(button))
+
+
+def no_menu_opens(session):
+    time.sleep(0.6)
+    return not menus(session)
+
+
+def key(session, window, *keys):
+    session.run('xdotool', 'windowactivate', '--sync', str(window))
+    session.run('xdotool', 'key', *keys)
+
+
+def window_looks_as_designed(session):
+    session.start(faketime='2024-07-18 12:34:50')
+    window = main_window(session)
+    assert_fixed_centred_frame(session, window)
+
+    # White clock glyphs top left, magenta date glyphs bottom right, the
+    # date's right edge where the design puts it.
+    shot = session.screenshot(window)
+    assert 40 < clock_extent(shot) < 110, clock_extent(shot)
+    date_columns = shot.columns_with(MAGENTA, range(158, 190), range(112, 256))
+    assert len(date_columns) > 50 and 240 <= max(date_columns) < 250, date_columns
+
+
+def eyes_blink_two_seconds_open_one_closed(session):
+    session.start(faketime='2024-07-18 12:34:50')
+    window = main_window(session)
+    samples = []
+    deadline = time.monotonic() + 7.5
+    while time.monotonic() < deadline:
+        shot = session.screenshot(window)
+        samples.append((time.monotonic(), eye_region(shot)))
+        time.sleep(0.05)
+    frames = {value for _, value in samples}
+    assert len(frames) == 2, f'{len(frames)} different eye pictures'
+    # Runs of one picture, each as long as the picture stayed, without the
+    # first and the last, which the sampling cut.
+    runs = []
+    for (t, value) in samples:
+        if runs and runs[-1][0] == value:
+            runs[-1][2] = t
+        else:
+            runs.append([value, t, t])
+    whole = [(value, runs[i + 1][1] - start) for i, (value, start, _) in enumerate(runs[:-1])][1:]
+    assert len(whole) >= 3, whole
+    lasting = {}
+    for value, seconds in whole:
+        lasting.setdefault(value, []).append(seconds)
+    closed, opened = sorted(lasting.values(), key=lambda seconds: sum(seconds) / len(seconds))
+    assert all(0.7 <= s <= 1.3 for s in closed), closed
+    assert all(1.7 <= s <= 2.3 for s in opened), opened
+
+
+def menu_opens_on_the_portrait_only(session):
+    session.start(faketime='2024-07-18 12:34:50')
+    window = main_window(session)
+    left, top, _, _ = session.geometry(window)
+    for name, at in NOT_PORTRAIT.items():
+        press(session, window, at, 3)
+        assert no_menu_opens(session), f'a right press on the {name} opened a menu'
+    press(session, window, PORTRAIT, 1)
+    assert no_menu_opens(session), 'a left press opened a menu'
+
+    press(session, window, PORTRAIT, 3)
+    menu = wait_for(lambda: menus(session), 'the menu at the pointer')[0]
+    assert session.geometry(menu)[:2] == (left + PORTRAIT[0], top + PORTRAIT[1])
+    session.run('xdotool', 'key', 'Escape')
+    wait_for(lambda: not menus(session), 'the menu to close')
+
+    # From the keyboard, placed over the window.
+    for keys in (['shift+F10'], ['Menu']):
+        key(session, window, *keys)
+        menu = wait_for(lambda: menus(session), f'the menu from {keys[0]}')[0]
+        menu_left, menu_top, _, _ = session.geometry(menu)
+        assert left <= menu_left < left + 256 and top <= menu_top < top + 192
+        session.run('xdotool', 'key', 'Escape')
+        wait_for(lambda: not menus(session), 'the menu to close')
+    assert session.app.poll() is None
+
+
+def eye_region(shot):
+    return shot.region(lambda x, y: EYES[0] <= x < EYES[2] and EYES[1] <= y < EYES[3])
+
+
+def ticks_go_on_behind_menu_and_dialog(session):
+    session.start(faketime='2024-07-18 09:59:47')
+    window = main_window(session)
+    # The menu at the portrait leaves the eyes in view: they go on blinking.
+    press(session, window, PORTRAIT, 3)
+    wait_for(lambda: menus(session), 'the menu')
+    eyes = [eye_region(shot) for shot in shots_over(session, window, 3.2)]
+    assert changes(eyes) >= 2, f'{changes(eyes)} changes of the eyes behind the menu'
+    assert menus(session), 'the menu closed by itself'
+
+    # The dialog leaves the top rows of the clock in view: at 10:00 it grows.
+    session.run('xdotool', 'key', 'Down', 'Return')
+    dialog = session.window_named(VERSION_CAPTION)
+    frame_top = int(session.property(dialog, '_NET_FRAME_EXTENTS').split(', ')[2])
+    rows = range(0, session.geometry(dialog)[1] - frame_top - session.geometry(window)[1])
+    assert len(rows) >= 8, f'only {len(rows)} rows of the clock in view'
+
+    def clock_end():
+        columns = session.screenshot(window).columns_with(WHITE, rows, range(0, 110))
+        return max(columns) + 1 if columns else 0
+    before = clock_end()
+    wait_for(lambda: clock_end() > before + 5, 'the clock to grow at 10:00 behind the dialog', 12)
+    assert dialog in session.visible_windows()
+    key(session, dialog, 'Return')
+    wait_for(lambda: dialog not in session.visible_windows(), 'the dialog to close')
+
+
+def version_dialog(session):
+    session.start()
+    window = main_window(session)
+    press(session, window, PORTRAIT, 3)
+    wait_for(lambda: menus(session), 'the menu')
+    session.run('xdotool', 'key', 'Down', 'Return')
+    dialog = session.window_named(VERSION_CAPTION)
+    left, top, width, height = session.geometry(dialog)
+    assert (width, height) == (222, 125), (width, height)
+    main_left, main_top, _, _ = session.geometry(window)
+    assert abs(left + 111 - (main_left + 128)) <= 1 and abs(top + 62 - (main_top + 96)) <= 1
+    assert 'DIALOG' in session.property(dialog, '_NET_WM_WINDOW_TYPE')
+    assert session.property(dialog, 'WM_TRANSIENT_FOR').endswith(hex(window))
+
+    # The main window takes no input meanwhile; Escape closes nothing.
+    press(session, window, (4, 100), 3)
+    assert no_menu_opens(session), 'the main window opened its menu under the dialog'
+    key(session, dialog, 'Escape')
+    time.sleep(0.6)
+    assert dialog in session.visible_windows(), 'Escape closed the dialog'
+    key(session, dialog, 'Return')
+    wait_for(lambda: dialog not in session.visible_windows(), 'Enter to close the dialog')
+
+    # Again, the same; Space closes it too.
+    key(session, window, 'shift+F10')
+    wait_for(lambda: menus(session), 'the menu')
+    session.run('xdotool', 'key', 'Down', 'Return')
+    dialog = session.window_named(VERSION_CAPTION)
+    assert session.geometry(dialog)[2:] == (222, 125)
+    key(session, dialog, 'space')
+    wait_for(lambda: dialog not in session.visible_windows(), 'Space to close the dialog')
+    assert session.app.poll() is None, 'the gadget goes on'
+
+
+def exit_command_ends_with_status_0(session):
+    session.start()
+    press(session, main_window(session), PORTRAIT, 3)
+    wait_for(lambda: menus(session), 'the menu')
+    session.run('xdotool', 'key', 'Down', 'Down', 'Return')
+    assert session.exit_status(timeout=5) == 0
+
+
+def close_button_ends_with_status_0(session):
+    session.start()
+    session.run('wmctrl', '-i', '-c', hex(main_window(session)))
+    assert session.exit_status(timeout=5) == 0
+
+
+def redraw_at_ten_and_clock_grows(session):
+    session.start(faketime='2024-07-18 09:59:53')
+    window = main_window(session)
+    shots = shots_over(session, window, 9)
+    regions = [forecast_and_portrait(s) for s in shots]
+    assert changes(regions) == 1, f'{changes(regions)} changes of forecast and portrait'
+    turn = next(i for i in range(1, len(shots)) if regions[i] != regions[i - 1])
+    before, after = clock_extent(shots[turn - 1]), clock_extent(shots[turn])
+    assert after > before + 5, f'clock glyphs end at {before}, then {after}'
+    assert before > 0
+
+
+def date_turns_at_midnight(session):
+    session.start(faketime='2024-12-31 23:59:54')
+    window = main_window(session)
+    shots = shots_over(session, window, 8.5)
+    starts = [date_start(s) for s in shots if date_start(s) < 256]
+    # 12月31日（火） then the shorter 1月1日（水）, both ending at x 249.
+    assert changes(starts) == 1, starts
+    assert starts[-1] > starts[0] + 8, starts
+    ends = {max(s.columns_with(MAGENTA, range(158, 190), range(112, 256))) for s in shots}
+    assert len(ends) == 1, f'the date ends at {sorted(ends)}'
+    extents = [clock_extent(s) for s in shots if clock_extent(s)]
+    assert extents[-1] < extents[0], f'23:59 then 0:00: {extents}'
+
+
+def twice_the_size_at_200_percent(session):
+    session.wine.set_dpi(192)
+    try:
+        session.start(faketime='2024-07-18 12:34:50')
+        window = session.window_named(CAPTION)
+        left, top, width, height = session.geometry(window)
+        assert (width, height) == (512, 384), (width, height)
+        centre = (left + width / 2, top + height / 2)
+        assert abs(centre[0] - SCREEN[0] / 2) <= 1 and abs(centre[1] - SCREEN[1] / 2) <= 1
+        wait_for(lambda: clock_extent(session.screenshot(window)) > 0, 'the clock')
+        shot = session.screenshot(window)
+
+        # Pictures scaled by two, nearest neighbour: every 2 x 2 block is
+        # one colour, away from the labels' glyphs.
+        def in_label(x, y):
+            return (y < 64 and x < 220) or (y >= 300 and x >= 150)
+        blocks = [(x, y) for y in range(0, 384, 2) for x in range(0, 512, 2)
+                  if not in_label(x, y)]
+        mixed = [(x, y) for x, y in blocks
+                 if len({shot.pixel(x + dx, y + dy) for dx in (0, 1) for dy in (0, 1)}) > 1]
+        assert not mixed, f'{len(mixed)} blocks of more than one colour, first at {mixed[0]}'
+
+        # The clock at twice its pixel size: its glyphs are about 40 rows tall.
+        rows = [y for y in range(0, 64)
+                if any(shot.pixel(x, y) == WHITE for x in range(0, 220))]
+        assert 34 <= rows[-1] - rows[0] <= 48, (rows[0], rows[-1])
+        date_columns = shot.columns_with(MAGENTA, range(316, 380), range(224, 512))
+        assert 488 <= max(date_columns) <= 500, max(date_columns)
+
+        key(session, window, 'shift+F10')
+        wait_for(lambda: menus(session), 'the menu')
+        session.run('xdotool', 'key', 'Down', 'Return')
+        dialog = session.window_named(VERSION_CAPTION)
+        assert session.geometry(dialog)[2:] == (444, 250)
+        key(session, dialog, 'Return')
+        wait_for(lambda: dialog not in session.visible_windows(), 'the dialog to close')
+    finally:
+        session.wine.set_dpi(96)
+
+
+SCENARIOS = {
+    'window': window_looks_as_designed,
+    'blink': eyes_blink_two_seconds_open_one_closed,
+    'menu': menu_opens_on_the_portrait_only,
+    'version_dialog': version_dialog,
+    'ticks_behind_menu_and_dialog': ticks_go_on_behind_menu_and_dialog,
+    'exit_command': exit_command_ends_with_status_0,
+    'close_button': close_button_ends_with_status_0,
+    'redraw_at_ten': redraw_at_ten_and_clock_grows,
+    'midnight': date_turns_at_midnight,
+    'hidpi': twice_the_size_at_200_percent,
+}
+
+
+def main():
+    scenario, program, state_dir, failures_dir = sys.argv[1:5]
+    with WineGadget(program, state_dir, failures_dir, f'win32.{scenario}') as session:
+        SCENARIOS[scenario](session)
+    print(f'{scenario}: passed')
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,176 @@
+"""One X display with openbox and one fresh wine prefix, shared by the
+Windows program's window tests of one CTest run.
+
+  wine_session.py start STATE_DIR     make the prefix, start Xvfb, openbox, wineserver
+  wine_session.py stop STATE_DIR      end them and remove the prefix
+  wine_session.py run STATE_DIR PROGRAM.exe [ARGUMENT...]
+                                      run a Windows program in the session
+
+Making a prefix takes a while (wineboot), so the tests share one: a CTest
+fixture starts it, the tests take turns on it, and the fixture's cleanup
+ends it. The prefix lives in a temporary folder, never in the user's home.
+"""
+
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'desktop'))
+from x_session import FAKETIME_LIBRARY, SCREEN, wait_for  # noqa: E402
+
+IPA_FONT = 'ipagp.ttf,IPAPGothic'
+# The faces wine's own menus and dialogs resolve to: Tahoma where wine's
+# fonts are installed, else fontconfig's default sans. None of them has
+# Japanese glyphs; as on Windows, a CJK face is linked to each of them.
+UI_FACES = ('MS Shell Dlg', 'MS Shell Dlg 2', 'Tahoma', 'DejaVu Sans')
+DESKTOP_KEY = r'HKEY_CURRENT_USER\Control Panel\Desktop'
+
+
+def registry_file(path):
+    link = IPA_FONT.encode('utf-16-le') + b'\0\0\0\0'
+    value = ','.join(f'{b:02x}' for b in link)
+    lines = ['Windows Registry Editor Version 5.00', '',
+             r'[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]']
+    lines += [f'"{face}"=hex(7):{value}' for face in UI_FACES]
+    with open(path, 'w', encoding='utf-16') as out:
+        out.write('\r\n'.join(lines) + '\r\n')
+
+
+class WineSession:
+    """The session as the state file describes it."""
+
+    def __init__(self, state_dir):
+        with open(os.path.join(state_dir, 'state.json')) as state:
+            self.state = json.load(state)
+        self.env = self.state['env']
+
+    def run(self, *command, check=True, timeout=20):
+        result = subprocess.run(command, env=self.env, capture_output=True, timeout=timeout)
+        if check and result.returncode != 0:
+            raise RuntimeError(f'{command} failed: {result.stderr.decode(errors="replace")}')
+        return result.stdout.decode(errors='replace')
+
+    def start_program(self, program, faketime=None):
+        """Starts the Windows program under wine; faketime sets its clock."""
+        env = dict(self.env)
+        if faketime:
+            # Only the program's own process: the wineserver runs already.
+            # Without NO_FAKE_STAT wine would find its prefix out of date at
+            # every start and make it anew.
+            env.update(LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME=f'@{faketime}',
+                       FAKETIME_DONT_FAKE_MONOTONIC='1', NO_FAKE_STAT='1')
+        return subprocess.Popen(['wine', program], env=env)
+
+    def set_dpi(self, dpi):
+        """The DPI that programs started from now on see; 96 is wine's own."""
+        if dpi == 96:
+            self.run('wine', 'reg', 'delete', DESKTOP_KEY, '/v', 'LogPixels', '/f', check=False)
+        else:
+            self.run('wine', 'reg', 'add', DESKTOP_KEY, '/v', 'LogPixels', '/t', 'REG_DWORD',
+                     '/d', str(dpi), '/f')
+
+
+def detached(command, env, log):
+    """A process that outlives this one: it belongs to the session, not to
+    the CTest step that started it."""
+    return subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                            start_new_session=True)
+
+
+def start(state_dir):
+    stop(state_dir, quiet=True)
+    os.makedirs(state_dir, exist_ok=True)
+    scratch = tempfile.mkdtemp(prefix='mirutena-wine-')
+    home = os.path.join(scratch, 'home')
+    os.mkdir(home, 0o700)
+    log = open(os.path.join(scratch, 'session.log'), 'w')
+
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(
+        ['Xvfb', '-displayfd', str(write_end), '-nolisten', 'tcp', '-noreset', '-screen', '0',
+         f'{SCREEN[0]}x{SCREEN[1]}x24'],
+        pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+        start_new_session=True)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        number = pipe.readline().strip()
+    if not number:
+        raise RuntimeError('Xvfb did not start')
+    env = {
+        'PATH': os.environ.get('PATH', '/usr/bin:/bin'),
+        'DISPLAY': f':{number}',
+        'HOME': home,
+        'XDG_RUNTIME_DIR': home,
+        'XDG_CONFIG_HOME': os.path.join(home, 'config'),
+        'XDG_CACHE_HOME': os.path.join(home, 'cache'),
+        'DBUS_SESSION_BUS_ADDRESS': 'unix:path=/nonexistent',
+        'TZ': 'UTC',
+        'LC_ALL': 'C.UTF-8',
+        'WINEPREFIX': os.path.join(scratch, 'prefix'),
+        'WINEDEBUG': '-all',
+        # No Mono or Gecko installer: nothing here needs .NET or a web view.
+        'WINEDLLOVERRIDES': 'mscoree,mshtml=',
+    }
+    state = {'scratch': scratch, 'env': env, 'pids': [xvfb.pid]}
+    with open(os.path.join(state_dir, 'state.json'), 'w') as out:
+        json.dump(state, out)
+
+    wait_for(lambda: subprocess.run(['xdotool', 'getdisplaygeometry'], env=env,
+                                    capture_output=True).returncode == 0,
+             'Xvfb to take connections')
+    wm = detached(['openbox'], env, log)
+    state['pids'].append(wm.pid)
+    with open(os.path.join(state_dir, 'state.json'), 'w') as out:
+        json.dump(state, out)
+    wait_for(lambda: '_NET_CLIENT_LIST(WINDOW)' in subprocess.run(
+                 ['xprop', '-root'], env=env, capture_output=True, text=True).stdout,
+             'openbox to take over the screen')
+
+    subprocess.run(['wineboot', '-i'], env=env, stdout=log, stderr=log, check=True, timeout=120)
+    subprocess.run(['wineserver', '-w'], env=env, check=True, timeout=60)
+    # A server that stays up between the tests, started without a fake clock.
+    subprocess.run(['wineserver', '-p'], env=env, stdout=log, stderr=log, check=True)
+    links = os.path.join(scratch, 'links.reg')
+    registry_file(links)
+    subprocess.run(['wine', 'regedit', '/S', links], env=env, stdout=log, stderr=log,
+                   check=True, timeout=60)
+
+
+def stop(state_dir, quiet=False):
+    path = os.path.join(state_dir, 'state.json')
+    if not os.path.exists(path):
+        if not quiet:
+            print('no session to stop')
+        return
+    with open(path) as state_file:
+        state = json.load(state_file)
+    subprocess.run(['wineserver', '-k'], env=state['env'], capture_output=True, timeout=20)
+    for pid in reversed(state['pids']):
+        try:
+            os.kill(pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+    shutil.rmtree(state['scratch'], ignore_errors=True)
+    os.remove(path)
+
+
+def main():
+    command, state_dir = sys.argv[1:3]
+    if command == 'start':
+        start(state_dir)
+    elif command == 'stop':
+        stop(state_dir)
+    elif command == 'run':
+        session = WineSession(state_dir)
+        result = subprocess.run(['wine'] + sys.argv[3:], env=session.env)
+        sys.exit(result.returncode)
+    else:
+        sys.exit(f'unknown command {command}')
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,339 @@
+#include "win32/form1_window.h"
+
+#include "core/captions.h"
+#include "core/geometry.h"
+#include "core/tick_schedule.h"
+#include "win32/faces.h"
+#include "win32/ver_info.h"
+#include "win32/wide.h"
+
+#include <shellscalingapi.h>
+#include <windowsx.h>
+
+namespace mirutena::win32 {
+
+namespace {
+
+constexpr wchar_t className[] = L"mirutena.Form1";
+// Caption, icon and close button only: neither sized, minimised nor maximised.
+constexpr DWORD windowStyle = WS_CAPTION | WS_SYSMENU;
+constexpr DWORD windowExStyle = 0;
+constexpr UINT_PTR timer1 = 1;
+constexpr UINT gverCommand = 1;
+constexpr UINT goffCommand = 2;
+constexpr WORD iconGroup = 1;
+
+HMONITOR primaryMonitor()
+{
+    return MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
+}
+
+unsigned primaryMonitorDpi()
+{
+    UINT x = USER_DEFAULT_SCREEN_DPI;
+    UINT y = USER_DEFAULT_SCREEN_DPI;
+    GetDpiForMonitor(primaryMonitor(), MDT_EFFECTIVE_DPI, &x, &y);
+    return y;
+}
+
+void registerWindowClass(WNDPROC procedure)
+{
+    static const ATOM atom = [&] {
+        const HINSTANCE instance = GetModuleHandleW(nullptr);
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = procedure;
+        windowClass.hInstance = instance;
+        windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(iconGroup));
+        windowClass.hIconSm = static_cast<HICON>(
+            LoadImageW(instance, MAKEINTRESOURCEW(iconGroup), IMAGE_ICON,
+                       GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        // No background brush: the portrait covers the whole client area.
+        windowClass.lpszClassName = className;
+        return RegisterClassExW(&windowClass);
+    }();
+    (void)atom;
+}
+
+// The window's outer rectangle around that client area, its frame drawn at that DPI.
+RECT windowRect(const RECT &client, unsigned dpi)
+{
+    RECT outer = client;
+    AdjustWindowRectExForDpi(&outer, windowStyle, FALSE, windowExStyle, dpi);
+    return outer;
+}
+
+std::int16_t shiftCode(WPARAM keys)
+{
+    int code = 0;
+    if (keys & MK_SHIFT)
+        code |= 1;
+    if (keys & MK_CONTROL)
+        code |= 2;
+    if (GetKeyState(VK_MENU) < 0)
+        code |= 4;
+    return static_cast<std::int16_t>(code);
+}
+
+} // namespace
+
+Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
+    : clock_(clock), fonts_(japaneseFace(), scaleForDpi(primaryMonitorDpi())),
+      gadget_([this](core::ElementId id) { return pictures_.designPicture(id); },
+              [this](const core::LabelStyle &style, std::string_view text) {
+                  return fonts_.measure(style, text);
+              },
+              clock, random, *this),
+      bitmaps_(gadget_.elements(), fonts_.scale()), painter_(gadget_.elements(), bitmaps_, fonts_),
+      backDc_(memoryDc())
+{
+    makeBackBuffer();
+
+    gmenu_ = CreatePopupMenu();
+    AppendMenuW(gmenu_, MF_STRING, gverCommand, wideText(core::versionCommand).c_str());
+    AppendMenuW(gmenu_, MF_STRING, goffCommand, wideText(core::exitCommand).c_str());
+
+    // On the primary monitor, whose DPI the scale was chosen for.
+    registerWindowClass(&Form1Window::windowProc);
+    const unsigned dpi = primaryMonitorDpi();
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(primaryMonitor(), &monitor);
+    const RECT &work = monitor.rcWork;
+    const core::Rect client = core::centredIn(
+        {core::clientArea.width * scale(), core::clientArea.height * scale()},
+        {work.left, work.top, work.right - work.left, work.bottom - work.top});
+    const RECT outer = windowRect({client.x, client.y, client.right(), client.bottom()}, dpi);
+    CreateWindowExW(windowExStyle, className, wideText(core::windowCaption).c_str(), windowStyle,
+                    outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                    nullptr, nullptr, GetModuleHandleW(nullptr), this);
+
+    gadget_.Form_Load();
+    // The first show paints the whole client area anyway.
+    gadget_.elements().clearDamage();
+    armTimer1();
+}
+
+Form1Window::~Form1Window()
+{
+    if (window_)
+        DestroyWindow(window_);
+    DestroyMenu(gmenu_);
+    SelectObject(backDc_.get(), backDcDefault_);
+}
+
+void Form1Window::show(int showCommand)
+{
+    ShowWindow(window_, showCommand);
+    UpdateWindow(window_);
+}
+
+void Form1Window::makeBackBuffer()
+{
+    if (backDcDefault_)
+        SelectObject(backDc_.get(), backDcDefault_);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = core::clientArea.width * scale();
+    info.bmiHeader.biHeight = -core::clientArea.height * scale();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void *bits = nullptr;
+    backBuffer_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    backDcDefault_ = SelectObject(backDc_.get(), backBuffer_.get());
+}
+
+LRESULT CALLBACK Form1Window::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto *self = static_cast<Form1Window *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto *self = reinterpret_cast<Form1Window *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        self->window_ = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return self->handleMessage(message, wParam, lParam);
+}
+
+LRESULT Form1Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT:
+        paint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1; // the portrait covers the whole client area
+    case WM_TIMER:
+        if (wParam == timer1) {
+            Timer1_Timer();
+            return 0;
+        }
+        break;
+    case WM_LBUTTONDOWN:
+        mousePress(1, wParam, lParam);
+        return 0;
+    case WM_RBUTTONDOWN:
+        mousePress(2, wParam, lParam);
+        return 0;
+    case WM_MBUTTONDOWN:
+        mousePress(4, wParam, lParam);
+        return 0;
+    case WM_CONTEXTMENU:
+        if (contextMenu(lParam))
+            return 0;
+        break;
+    case WM_DPICHANGED:
+        changeDpi(HIWORD(wParam), *reinterpret_cast<const RECT *>(lParam));
+        return 0;
+    case WM_CLOSE:
+        // The close button ends the program: no other window can be open.
+        DestroyWindow(window_);
+        PostQuitMessage(0);
+        return 0;
+    case WM_DESTROY:
+        KillTimer(window_, timer1);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void Form1Window::paint()
+{
+    PAINTSTRUCT paintStruct;
+    const HDC dc = BeginPaint(window_, &paintStruct);
+    const RECT &area = paintStruct.rcPaint;
+    const int saved = SaveDC(backDc_.get());
+    IntersectClipRect(backDc_.get(), area.left, area.top, area.right, area.bottom);
+    painter_.paint(backDc_.get(), area);
+    RestoreDC(backDc_.get(), saved);
+    BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, backDc_.get(),
+           area.left, area.top, SRCCOPY);
+    EndPaint(window_, &paintStruct);
+}
+
+void Form1Window::Timer1_Timer()
+{
+    gadget_.Timer1_Timer();
+    showChanges();
+    armTimer1();
+}
+
+void Form1Window::armTimer1()
+{
+    // Re-armed from the clock at every tick, so that each tick comes just
+    // after the wall clock's second turns and no drift builds up. Setting
+    // the timer again replaces it, so each arming fires once.
+    SetTimer(window_, timer1,
+             static_cast<UINT>(core::nextTickDelay(clock_.millisecond()).count()), nullptr);
+}
+
+void Form1Window::showChanges()
+{
+    core::ElementTable &table = gadget_.elements();
+    const int s = scale();
+    for (const core::Rect &rect : table.damage()) {
+        const RECT area{rect.x * s, rect.y * s, rect.right() * s, rect.bottom() * s};
+        InvalidateRect(window_, &area, FALSE);
+    }
+    table.clearDamage();
+}
+
+void Form1Window::mousePress(std::int16_t button, WPARAM keys, LPARAM at)
+{
+    gadget_.mousePress(GET_X_LPARAM(at) / scale(), GET_Y_LPARAM(at) / scale(), button,
+                       shiftCode(keys));
+    showChanges();
+}
+
+bool Form1Window::contextMenu(LPARAM at)
+{
+    POINT place{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    if (place.x == -1 && place.y == -1) {
+        // From the keyboard (Shift+F10, the menu key): over the window.
+        RECT client;
+        GetClientRect(window_, &client);
+        place = {client.right / 2, client.bottom / 2};
+        ClientToScreen(window_, &place);
+        runMenu(place);
+        return true;
+    }
+    // A right press on the client area was the gadget's to handle already;
+    // the caption bar keeps its own menu.
+    ScreenToClient(window_, &place);
+    RECT client;
+    GetClientRect(window_, &client);
+    return PtInRect(&client, place) != FALSE;
+}
+
+void Form1Window::popupMenu()
+{
+    POINT at;
+    GetCursorPos(&at);
+    runMenu(at);
+}
+
+void Form1Window::runMenu(POINT at)
+{
+    // The chosen item's handler runs once the menu has closed; the timer
+    // goes on firing in the menu's own message loop meanwhile.
+    const auto chosen = static_cast<UINT>(
+        TrackPopupMenu(gmenu_, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD |
+                                   TPM_NONOTIFY,
+                       at.x, at.y, 0, window_, nullptr));
+    if (chosen == gverCommand)
+        gadget_.gver_Click();
+    else if (chosen == goffCommand)
+        gadget_.goff_Click();
+}
+
+void Form1Window::showVersionDialog()
+{
+    if (!verInfo_)
+        verInfo_ = std::make_unique<VerInfo>(window_);
+    verInfo_->show();
+}
+
+void Form1Window::endProgram()
+{
+    // At once: no message of the window is handled any more.
+    ExitProcess(0);
+}
+
+void Form1Window::changeDpi(unsigned dpi, const RECT &suggested)
+{
+    const int newScale = scaleForDpi(dpi);
+    if (newScale != scale()) {
+        fonts_.rescale(newScale);
+        bitmaps_.rescale(newScale);
+        makeBackBuffer();
+        // The labels take their texts anew, measured at the new scale.
+        core::ElementTable &table = gadget_.elements();
+        for (const core::ElementName name : {core::ElementName::Label1, core::ElementName::Label2}) {
+            const std::string text = table.at({name, 0}).text;
+            table.setText({name, 0}, {});
+            table.setText({name, 0}, text);
+        }
+        table.clearDamage();
+    }
+    // The system's place for the window at the new DPI; the size is ours,
+    // around a frame as the window system draws it for the window now.
+    const RECT outer = windowRect({suggested.left, suggested.top,
+                                   suggested.left + core::clientArea.width * scale(),
+                                   suggested.top + core::clientArea.height * scale()},
+                                  GetDpiForWindow(window_));
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, outer.right - outer.left,
+                 outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+} // namespace mirutena::win32
