@@ -1,6 +1,7 @@
 #include "ui/fixed_size.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -97,7 +98,12 @@ private:
 
 void keepFixedSize(QWidget &window, QSize size)
 {
-    new MaximiseUndo(window, size);
+    // Elsewhere the window manager honours the size limits and offers no
+    // maximise at all.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        new MaximiseUndo(window, size);
+    else
+        window.setFixedSize(size);
 }
 
 } // namespace mirutena::ui

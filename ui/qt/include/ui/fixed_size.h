@@ -13,7 +13,7 @@ namespace mirutena::ui {
 // size, and ends the connection. So a maximise that the window asks for
 // lifts the maximum size until the compositor has been shown the
 // maximised window, and then the window asks to be restored and takes its
-// fixed size again.
+// fixed size again. On other platforms it is a plain fixed size.
 void keepFixedSize(QWidget &window, QSize size);
 
 } // namespace mirutena::ui
