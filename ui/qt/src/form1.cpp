@@ -4,6 +4,7 @@
 #include "core/geometry.h"
 #include "core/tick_schedule.h"
 #include "ui/accessible.h"
+#include "ui/fixed_size.h"
 #include "ui/picture_image.h"
 #include "ui/qt_types.h"
 #include "ui/start_place.h"
@@ -85,7 +86,7 @@ Form1::Form1(platform::Clock &clock, platform::RandomSource &random)
     setWindowIcon(QIcon(QPixmap::fromImage(imageOf(pictures_.windowIcon()))));
     // The portrait covers the whole client area; nothing else is drawn.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFixedSize(core::clientArea.width, core::clientArea.height);
+    keepFixedSize(*this, QSize(core::clientArea.width, core::clientArea.height));
     placeAtStart(*this);
 
     gmenu_.setObjectName(QStringLiteral("gmenu"));

@@ -3,6 +3,7 @@
 #include "assets/pictures.h"
 #include "core/captions.h"
 #include "core/ver_info_design.h"
+#include "ui/fixed_size.h"
 #include "ui/fonts.h"
 #include "ui/picture_image.h"
 #include "ui/qt_types.h"
@@ -43,7 +44,7 @@ VerInfoDialog::VerInfoDialog(QWidget *owner)
     setObjectName(QStringLiteral("VerInfo"));
     setWindowTitle(qtText(core::verInfoCaption));
     setWindowModality(Qt::ApplicationModal);
-    setFixedSize(core::verInfo::clientSize.width, core::verInfo::clientSize.height);
+    keepFixedSize(*this, QSize(core::verInfo::clientSize.width, core::verInfo::clientSize.height));
     // Centred client area over client area; the frames are the window
     // manager's and differ in height.
     if (owner)
