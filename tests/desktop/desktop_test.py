@@ -163,10 +163,9 @@ def date_start(shot):
     return min(columns) if columns else 256
 
 
-def redraw_at_ten_and_clock_grows(session):
-    session.start(faketime='2024-07-18 09:59:54')
-    window = main_window(session)
-    shots = shots_over(session, window, 8.5)
+def assert_one_redraw_as_the_clock_grows(shots):
+    """Shots across 9:59 to 10:00: the forecast and the portrait change
+    once, as the clock's text grows by a digit."""
     regions = [forecast_and_portrait(s) for s in shots]
     assert changes(regions) == 1, f'{changes(regions)} changes of forecast and portrait'
     turn = next(i for i in range(1, len(shots)) if regions[i] != regions[i - 1])
@@ -175,10 +174,8 @@ def redraw_at_ten_and_clock_grows(session):
     assert before > 0
 
 
-def date_turns_at_new_year(session):
-    session.start(faketime='2024-12-31 23:59:55')
-    window = main_window(session)
-    shots = shots_over(session, window, 7.5)
+def assert_date_turns_at_new_year(shots):
+    """Shots across 2024-12-31 23:59 to 2025-01-01 0:00."""
     starts = [date_start(s) for s in shots if date_start(s) < 256]
     assert starts, 'no date drawn'
     # 12月31日（火） then the shorter 1月1日（水）, both ending at x 249.
@@ -186,6 +183,16 @@ def date_turns_at_new_year(session):
     assert starts[-1] > starts[0] + 8, starts
     extents = [clock_extent(s) for s in shots if clock_extent(s)]
     assert extents[-1] < extents[0], f'23:59 then 0:00: {extents}'
+
+
+def redraw_at_ten_and_clock_grows(session):
+    session.start(faketime='2024-07-18 09:59:54')
+    assert_one_redraw_as_the_clock_grows(shots_over(session, main_window(session), 8.5))
+
+
+def date_turns_at_new_year(session):
+    session.start(faketime='2024-12-31 23:59:55')
+    assert_date_turns_at_new_year(shots_over(session, main_window(session), 7.5))
 
 
 def caption_reachable_on_a_small_screen(session):

@@ -16,6 +16,48 @@ SCREEN = (1024, 768)
 FAKETIME_LIBRARY = '/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1'
 
 
+def start_xvfb(screen, **popen):
+    """An Xvfb of the given size on a free display number: the process and
+    the display's name."""
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(
+        ['Xvfb', '-displayfd', str(write_end), '-nolisten', 'tcp', '-noreset',
+         '-screen', '0', f'{screen[0]}x{screen[1]}x24'],
+        pass_fds=(write_end,), **popen)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        number = pipe.readline().strip()
+    if not number:
+        raise RuntimeError('Xvfb did not start')
+    return xvfb, f':{number}'
+
+
+def private_env(display, home):
+    """The environment of a session on that display with folders of its own
+    under home, no D-Bus, UTC and the C locale."""
+    return {
+        'PATH': os.environ.get('PATH', '/usr/bin:/bin'),
+        'DISPLAY': display,
+        'HOME': home,
+        'XDG_RUNTIME_DIR': home,
+        'XDG_CONFIG_HOME': os.path.join(home, 'config'),
+        'XDG_CACHE_HOME': os.path.join(home, 'cache'),
+        # A bus address that leads nowhere, so that nobody autolaunches one.
+        'DBUS_SESSION_BUS_ADDRESS': 'unix:path=/nonexistent',
+        'TZ': 'UTC',
+        'LC_ALL': 'C.UTF-8',
+    }
+
+
+def wait_for_openbox(env):
+    # openbox lists the clients once its start-up is done; a window
+    # mapped before that may be left unmanaged.
+    wait_for(lambda: '_NET_CLIENT_LIST(WINDOW)' in subprocess.run(
+                 ['xprop', '-root'], env=env, capture_output=True, text=True,
+                 timeout=10).stdout,
+             'openbox to take over the screen')
+
+
 class Session:
     def __init__(self, program, failures_dir, name, screen=SCREEN, window_manager=True):
         self.program = program
@@ -29,29 +71,10 @@ class Session:
     def __enter__(self):
         self.home = tempfile.mkdtemp(prefix='mirutena-desktop-')
         os.chmod(self.home, 0o700)
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(
-            ['Xvfb', '-displayfd', str(write_end), '-nolisten', 'tcp', '-noreset',
-             '-screen', '0', f'{self.screen[0]}x{self.screen[1]}x24'],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        xvfb, display = start_xvfb(self.screen, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
         self.processes.append(xvfb)
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            raise RuntimeError('Xvfb did not start')
-        self.env = {
-            'PATH': os.environ.get('PATH', '/usr/bin:/bin'),
-            'DISPLAY': f':{number}',
-            'HOME': self.home,
-            'XDG_RUNTIME_DIR': self.home,
-            'XDG_CONFIG_HOME': os.path.join(self.home, 'config'),
-            'XDG_CACHE_HOME': os.path.join(self.home, 'cache'),
-            # A bus address that leads nowhere, so that nobody autolaunches one.
-            'DBUS_SESSION_BUS_ADDRESS': 'unix:path=/nonexistent',
-            'TZ': 'UTC',
-            'LC_ALL': 'C.UTF-8',
-        }
+        self.env = private_env(display, self.home)
         self.wm_log = open(os.path.join(self.home, 'openbox.log'), 'w+')
         self.wm = None
         if not self.window_manager:
@@ -59,10 +82,7 @@ class Session:
         self.wm = subprocess.Popen(['openbox'], env=self.env, stdout=self.wm_log,
                                    stderr=subprocess.STDOUT)
         self.processes.append(self.wm)
-        # openbox lists the clients once its start-up is done; a window
-        # mapped before that may be left unmanaged.
-        wait_for(lambda: '_NET_CLIENT_LIST(WINDOW)' in self.run('xprop', '-root'),
-                 'openbox to take over the screen')
+        wait_for_openbox(self.env)
         return self
 
     def __exit__(self, kind, value, traceback):

@@ -14,8 +14,9 @@ sys.path.insert(0, os.path.join(here, '..', 'desktop'))
 
 # The Linux window's checks serve the Windows window too: same design.
 from desktop_test import (CAPTION, MAGENTA, PORTRAIT, VERSION_CAPTION, WHITE,  # noqa: E402
-                          assert_fixed_centred_frame, changes, clock_extent, colourful,
-                          date_start, forecast_and_portrait, shots_over)
+                          assert_date_turns_at_new_year, assert_fixed_centred_frame,
+                          assert_one_redraw_as_the_clock_grows, changes, clock_extent,
+                          colourful, date_start, shots_over)
 from wine_session import WineSession  # noqa: E402
 from x_session import SCREEN, Session, wait_for  # noqa: E402
 
@@ -236,28 +237,15 @@ def close_button_ends_with_status_0(session):
 
 def redraw_at_ten_and_clock_grows(session):
     session.start(faketime='2024-07-18 09:59:53')
-    window = main_window(session)
-    shots = shots_over(session, window, 9)
-    regions = [forecast_and_portrait(s) for s in shots]
-    assert changes(regions) == 1, f'{changes(regions)} changes of forecast and portrait'
-    turn = next(i for i in range(1, len(shots)) if regions[i] != regions[i - 1])
-    before, after = clock_extent(shots[turn - 1]), clock_extent(shots[turn])
-    assert after > before + 5, f'clock glyphs end at {before}, then {after}'
-    assert before > 0
+    assert_one_redraw_as_the_clock_grows(shots_over(session, main_window(session), 9))
 
 
 def date_turns_at_midnight(session):
     session.start(faketime='2024-12-31 23:59:54')
-    window = main_window(session)
-    shots = shots_over(session, window, 8.5)
-    starts = [date_start(s) for s in shots if date_start(s) < 256]
-    # 12月31日（火） then the shorter 1月1日（水）, both ending at x 249.
-    assert changes(starts) == 1, starts
-    assert starts[-1] > starts[0] + 8, starts
+    shots = shots_over(session, main_window(session), 8.5)
+    assert_date_turns_at_new_year(shots)
     ends = {max(s.columns_with(MAGENTA, range(158, 190), range(112, 256))) for s in shots}
     assert len(ends) == 1, f'the date ends at {sorted(ends)}'
-    extents = [clock_extent(s) for s in shots if clock_extent(s)]
-    assert extents[-1] < extents[0], f'23:59 then 0:00: {extents}'
 
 
 def twice_the_size_at_200_percent(session):

@@ -20,7 +20,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'desktop'))
-from x_session import FAKETIME_LIBRARY, SCREEN, wait_for  # noqa: E402
+from x_session import (FAKETIME_LIBRARY, SCREEN, private_env, start_xvfb,  # noqa: E402
+                       wait_for, wait_for_openbox)
 
 IPA_FONT = 'ipagp.ttf,IPAPGothic'
 # The faces wine's own menus and dialogs resolve to: Tahoma where wine's
@@ -89,32 +90,14 @@ def start(state_dir):
     os.mkdir(home, 0o700)
     log = open(os.path.join(scratch, 'session.log'), 'w')
 
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(
-        ['Xvfb', '-displayfd', str(write_end), '-nolisten', 'tcp', '-noreset', '-screen', '0',
-         f'{SCREEN[0]}x{SCREEN[1]}x24'],
-        pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-        start_new_session=True)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        number = pipe.readline().strip()
-    if not number:
-        raise RuntimeError('Xvfb did not start')
-    env = {
-        'PATH': os.environ.get('PATH', '/usr/bin:/bin'),
-        'DISPLAY': f':{number}',
-        'HOME': home,
-        'XDG_RUNTIME_DIR': home,
-        'XDG_CONFIG_HOME': os.path.join(home, 'config'),
-        'XDG_CACHE_HOME': os.path.join(home, 'cache'),
-        'DBUS_SESSION_BUS_ADDRESS': 'unix:path=/nonexistent',
-        'TZ': 'UTC',
-        'LC_ALL': 'C.UTF-8',
-        'WINEPREFIX': os.path.join(scratch, 'prefix'),
-        'WINEDEBUG': '-all',
-        # No Mono or Gecko installer: nothing here needs .NET or a web view.
-        'WINEDLLOVERRIDES': 'mscoree,mshtml=',
-    }
+    # Outlives this step, as the openbox below does: the session's own.
+    xvfb, display = start_xvfb(SCREEN, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                               start_new_session=True)
+    env = dict(private_env(display, home),
+               WINEPREFIX=os.path.join(scratch, 'prefix'),
+               WINEDEBUG='-all',
+               # No Mono or Gecko installer: nothing here needs .NET or a web view.
+               WINEDLLOVERRIDES='mscoree,mshtml=')
     state = {'scratch': scratch, 'env': env, 'pids': [xvfb.pid]}
     with open(os.path.join(state_dir, 'state.json'), 'w') as out:
         json.dump(state, out)
@@ -126,9 +109,7 @@ def start(state_dir):
     state['pids'].append(wm.pid)
     with open(os.path.join(state_dir, 'state.json'), 'w') as out:
         json.dump(state, out)
-    wait_for(lambda: '_NET_CLIENT_LIST(WINDOW)' in subprocess.run(
-                 ['xprop', '-root'], env=env, capture_output=True, text=True).stdout,
-             'openbox to take over the screen')
+    wait_for_openbox(env)
 
     subprocess.run(['wineboot', '-i'], env=env, stdout=log, stderr=log, check=True, timeout=120)
     subprocess.run(['wineserver', '-w'], env=env, check=True, timeout=60)

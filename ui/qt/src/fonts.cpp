@@ -100,7 +100,7 @@ const QFont &LabelFonts::font(const core::LabelStyle &style)
 core::Size LabelFonts::measure(const core::LabelStyle &style, std::string_view utf8)
 {
     const QFontMetrics metrics(font(style));
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QString text = qtText(utf8);
     return {metrics.horizontalAdvance(text), metrics.height()};
 }
 
