@@ -81,7 +81,8 @@ QImage freshlyPainted(QWidget &window)
 
 void settle()
 {
-    // Widget repaints are posted events; a few rounds let them all run.
+    // The main window paints a tick's changes at once; what a show or a
+    // dialog asks for is posted. A few rounds let it all run.
     for (int round = 0; round < 5; ++round) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
