@@ -66,7 +66,7 @@ void Form1::PickPortrait()
 
 void Form1::image5_MouseDown(std::int16_t, std::int16_t button, std::int16_t, float, float)
 {
-    if (button == 2)
+    if (button == rightButton)
         windowSystem_.popupMenu();
 }
 

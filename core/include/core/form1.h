@@ -10,6 +10,15 @@
 
 namespace mirutena::core {
 
+// The button and shift codes of a press, as image5_MouseDown takes them;
+// each front end maps its window system's onto these.
+inline constexpr std::int16_t leftButton = 1;
+inline constexpr std::int16_t rightButton = 2;
+inline constexpr std::int16_t middleButton = 4;
+inline constexpr std::int16_t shiftHeld = 1;
+inline constexpr std::int16_t ctrlHeld = 2;
+inline constexpr std::int16_t altHeld = 4;
+
 // The behaviour of the main window: its state, start-up, the one-second
 // tick and the commands. It works on its element table alone, so it runs
 // and can be observed without any window being drawn.

@@ -36,11 +36,11 @@ std::int16_t buttonCode(Qt::MouseButton button)
 {
     switch (button) {
     case Qt::LeftButton:
-        return 1;
+        return core::leftButton;
     case Qt::RightButton:
-        return 2;
+        return core::rightButton;
     case Qt::MiddleButton:
-        return 4;
+        return core::middleButton;
     default:
         return 0;
     }
@@ -50,11 +50,11 @@ std::int16_t shiftCode(Qt::KeyboardModifiers modifiers)
 {
     int code = 0;
     if (modifiers & Qt::ShiftModifier)
-        code |= 1;
+        code |= core::shiftHeld;
     if (modifiers & Qt::ControlModifier)
-        code |= 2;
+        code |= core::ctrlHeld;
     if (modifiers & Qt::AltModifier)
-        code |= 4;
+        code |= core::altHeld;
     return static_cast<std::int16_t>(code);
 }
 

@@ -68,11 +68,11 @@ std::int16_t shiftCode(WPARAM keys)
 {
     int code = 0;
     if (keys & MK_SHIFT)
-        code |= 1;
+        code |= core::shiftHeld;
     if (keys & MK_CONTROL)
-        code |= 2;
+        code |= core::ctrlHeld;
     if (GetKeyState(VK_MENU) < 0)
-        code |= 4;
+        code |= core::altHeld;
     return static_cast<std::int16_t>(code);
 }
 
@@ -178,13 +178,13 @@ LRESULT Form1Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_LBUTTONDOWN:
-        mousePress(1, wParam, lParam);
+        mousePress(core::leftButton, wParam, lParam);
         return 0;
     case WM_RBUTTONDOWN:
-        mousePress(2, wParam, lParam);
+        mousePress(core::rightButton, wParam, lParam);
         return 0;
     case WM_MBUTTONDOWN:
-        mousePress(4, wParam, lParam);
+        mousePress(core::middleButton, wParam, lParam);
         return 0;
     case WM_CONTEXTMENU:
         if (contextMenu(lParam))
