@@ -2,6 +2,7 @@
 
 #include "core/captions.h"
 #include "core/geometry.h"
+#include "core/placement.h"
 #include "core/tick_schedule.h"
 #include "win32/faces.h"
 #include "win32/ver_info.h"
@@ -101,8 +102,10 @@ Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(primaryMonitor(), &monitor);
     const RECT &work = monitor.rcWork;
-    const core::Rect client = core::centredIn(
+    const RECT frame = windowRect({0, 0, 0, 0}, dpi);
+    const core::Rect client = core::startPlace(
         {core::clientArea.width * scale(), core::clientArea.height * scale()},
+        {-frame.left, -frame.top, frame.right, frame.bottom},
         {work.left, work.top, work.right - work.left, work.bottom - work.top});
     const RECT outer = windowRect({client.x, client.y, client.right(), client.bottom()}, dpi);
     CreateWindowExW(windowExStyle, className, wideText(core::windowCaption).c_str(), windowStyle,
