@@ -112,12 +112,11 @@ TEST(Form1Window, InvalidatesWhatATickChangedAndNothingElse)
     expectOnlyChangesInvalidated(f);
 }
 
-RECT clientOnScreen(HWND window)
+core::Size clientSize(HWND window)
 {
     RECT client;
     GetClientRect(window, &client);
-    MapWindowPoints(window, nullptr, reinterpret_cast<POINT *>(&client), 2);
-    return client;
+    return {client.right - client.left, client.bottom - client.top};
 }
 
 // Every device pixel of the bare portrait, where no other element lies,
@@ -154,17 +153,13 @@ TEST(Form1Window, TakesANewDpiAtTwiceTheSizeAndBack)
     const HWND window = f.window.handle();
     expectPortraitAtScale(f);
     const core::Rect clockAt100 = f.window.gadget().elements().at({Label1, 0}).pixelRect();
-    const RECT at100 = clientOnScreen(window);
-    ASSERT_EQ(at100.right - at100.left, 256);
-    ASSERT_EQ(at100.bottom - at100.top, 192);
+    ASSERT_EQ(clientSize(window), (core::Size{256, 192}));
 
     RECT suggested{40, 30, 40 + 600, 30 + 480};
     SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
     f.settle();
     EXPECT_EQ(f.window.scale(), 2);
-    const RECT at200 = clientOnScreen(window);
-    EXPECT_EQ(at200.right - at200.left, 512);
-    EXPECT_EQ(at200.bottom - at200.top, 384);
+    EXPECT_EQ(clientSize(window), (core::Size{512, 384}));
     RECT outer;
     GetWindowRect(window, &outer);
     EXPECT_EQ(outer.left, 40);
@@ -181,9 +176,7 @@ TEST(Form1Window, TakesANewDpiAtTwiceTheSizeAndBack)
     SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&outer));
     f.settle();
     EXPECT_EQ(f.window.scale(), 1);
-    const RECT back = clientOnScreen(window);
-    EXPECT_EQ(back.right - back.left, 256);
-    EXPECT_EQ(back.bottom - back.top, 192);
+    EXPECT_EQ(clientSize(window), (core::Size{256, 192}));
     EXPECT_EQ(f.window.gadget().elements().at({Label1, 0}).pixelRect(), clockAt100);
 }
 

@@ -87,6 +87,22 @@ def key(session, window, *keys):
     session.run('xdotool', 'key', *keys)
 
 
+def open_menu_by_keys(session, window):
+    key(session, window, 'shift+F10')
+    wait_for(lambda: menus(session), 'the menu')
+
+
+def dialog_from_menu(session):
+    """The version dialog, its item chosen with the keys in the open menu."""
+    session.run('xdotool', 'key', 'Down', 'Return')
+    return session.window_named(VERSION_CAPTION)
+
+
+def close_dialog(session, dialog, with_key):
+    key(session, dialog, with_key)
+    wait_for(lambda: dialog not in session.visible_windows(), f'{with_key} to close the dialog')
+
+
 def window_looks_as_designed(session):
     session.start(faketime='2024-07-18 12:34:50')
     window = main_window(session)
@@ -171,8 +187,7 @@ def ticks_go_on_behind_menu_and_dialog(session):
     assert menus(session), 'the menu closed by itself'
 
     # The dialog leaves the top rows of the clock in view: at 10:00 it grows.
-    session.run('xdotool', 'key', 'Down', 'Return')
-    dialog = session.window_named(VERSION_CAPTION)
+    dialog = dialog_from_menu(session)
     frame_top = int(session.property(dialog, '_NET_FRAME_EXTENTS').split(', ')[2])
     rows = range(0, session.geometry(dialog)[1] - frame_top - session.geometry(window)[1])
     assert len(rows) >= 8, f'only {len(rows)} rows of the clock in view'
@@ -183,8 +198,7 @@ def ticks_go_on_behind_menu_and_dialog(session):
     before = clock_end()
     wait_for(lambda: clock_end() > before + 5, 'the clock to grow at 10:00 behind the dialog', 12)
     assert dialog in session.visible_windows()
-    key(session, dialog, 'Return')
-    wait_for(lambda: dialog not in session.visible_windows(), 'the dialog to close')
+    close_dialog(session, dialog, 'Return')
 
 
 def version_dialog(session):
@@ -192,8 +206,7 @@ def version_dialog(session):
     window = main_window(session)
     press(session, window, PORTRAIT, 3)
     wait_for(lambda: menus(session), 'the menu')
-    session.run('xdotool', 'key', 'Down', 'Return')
-    dialog = session.window_named(VERSION_CAPTION)
+    dialog = dialog_from_menu(session)
     left, top, width, height = session.geometry(dialog)
     assert (width, height) == (222, 125), (width, height)
     main_left, main_top, _, _ = session.geometry(window)
@@ -207,17 +220,13 @@ def version_dialog(session):
     key(session, dialog, 'Escape')
     time.sleep(0.6)
     assert dialog in session.visible_windows(), 'Escape closed the dialog'
-    key(session, dialog, 'Return')
-    wait_for(lambda: dialog not in session.visible_windows(), 'Enter to close the dialog')
+    close_dialog(session, dialog, 'Return')
 
     # Again, the same; Space closes it too.
-    key(session, window, 'shift+F10')
-    wait_for(lambda: menus(session), 'the menu')
-    session.run('xdotool', 'key', 'Down', 'Return')
-    dialog = session.window_named(VERSION_CAPTION)
+    open_menu_by_keys(session, window)
+    dialog = dialog_from_menu(session)
     assert session.geometry(dialog)[2:] == (222, 125)
-    key(session, dialog, 'space')
-    wait_for(lambda: dialog not in session.visible_windows(), 'Space to close the dialog')
+    close_dialog(session, dialog, 'space')
     assert session.app.poll() is None, 'the gadget goes on'
 
 
@@ -277,13 +286,10 @@ def twice_the_size_at_200_percent(session):
         date_columns = shot.columns_with(MAGENTA, range(316, 380), range(224, 512))
         assert 488 <= max(date_columns) <= 500, max(date_columns)
 
-        key(session, window, 'shift+F10')
-        wait_for(lambda: menus(session), 'the menu')
-        session.run('xdotool', 'key', 'Down', 'Return')
-        dialog = session.window_named(VERSION_CAPTION)
+        open_menu_by_keys(session, window)
+        dialog = dialog_from_menu(session)
         assert session.geometry(dialog)[2:] == (444, 250)
-        key(session, dialog, 'Return')
-        wait_for(lambda: dialog not in session.visible_windows(), 'the dialog to close')
+        close_dialog(session, dialog, 'Return')
     finally:
         session.wine.set_dpi(96)
 

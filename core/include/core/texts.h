@@ -9,7 +9,7 @@ namespace mirutena::core {
 
 // Every character that the clock or the date text can hold, for a front
 // end that checks a face for its glyphs before it draws with it.
-inline constexpr std::string_view labelCharacters = "0123456789:月日（）日月火水木金土";
+inline constexpr std::string_view labelCharacters = "0123456789:月日（）火水木金土";
 
 // Characters, not bytes, in a UTF-8 text.
 std::size_t characterCount(std::string_view utf8);

@@ -30,7 +30,7 @@ const QImage &ElementPainter::image(const core::Picture &picture)
 
 void ElementPainter::paint(QPainter &painter, const QRect &area)
 {
-    const core::Rect part{area.x(), area.y(), area.width(), area.height()};
+    const core::Rect part = coreRect(area);
     const QRect eyes = qtRect(patches_.area());
     // A new portrait is first painted whole, eyes and all: its patches are
     // made then, not at a blink.

@@ -14,10 +14,8 @@ namespace {
 
 void place(QWidget &window, const core::FrameMargins &frame)
 {
-    const QRect available = window.screen()->availableGeometry();
-    const core::Rect at =
-        core::startPlace({window.width(), window.height()}, frame,
-                         {available.x(), available.y(), available.width(), available.height()});
+    const core::Rect at = core::startPlace({window.width(), window.height()}, frame,
+                                           coreRect(window.screen()->availableGeometry()));
     window.setGeometry(qtRect(at));
 }
 

@@ -20,4 +20,9 @@ inline QRect qtRect(const core::Rect &rect)
     return {rect.x, rect.y, rect.width, rect.height};
 }
 
+inline core::Rect coreRect(const QRect &rect)
+{
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
 } // namespace mirutena::ui
