@@ -22,9 +22,8 @@ void BM_DecodeForm1PicturesAndAPortrait(benchmark::State &state)
 {
     for (auto _ : state) {
         mirutena::assets::Form1Pictures pictures;
-        benchmark::DoNotOptimize(pictures.designPicture({mirutena::core::ElementName::Image5, 1})
-                                     ->pixels()
-                                     .data());
+        benchmark::DoNotOptimize(
+            pictures.designPicture({ mirutena::core::ElementName::Image5, 1 })->pixels().data());
     }
 }
 BENCHMARK(BM_DecodeForm1PicturesAndAPortrait)->Unit(benchmark::kMicrosecond);

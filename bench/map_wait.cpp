@@ -39,19 +39,20 @@ bool ownedBy(const Target &target, Window window)
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
     bool owned = false;
-    if (XGetWindowProperty(target.display, window, target.netWmPid, 0, 1, False, XA_CARDINAL,
-                           &type, &format, &count, &after, &data) == Success &&
-        data) {
+    if (XGetWindowProperty(target.display, window, target.netWmPid, 0, 1, False, XA_CARDINAL, &type,
+            &format, &count, &after, &data)
+            == Success
+        && data) {
         if (format == 32 && count == 1)
             owned = static_cast<pid_t>(*reinterpret_cast<unsigned long *>(data)) == target.pid;
         XFree(data);
     }
     if (owned)
         return true;
-    XClassHint hint{};
+    XClassHint hint {};
     if (XGetClassHint(target.display, window, &hint)) {
-        owned = (hint.res_name && target.name == hint.res_name) ||
-                (hint.res_class && target.name == hint.res_class);
+        owned = (hint.res_name && target.name == hint.res_name)
+            || (hint.res_class && target.name == hint.res_class);
         XFree(hint.res_name);
         XFree(hint.res_class);
     }
@@ -60,9 +61,8 @@ bool ownedBy(const Target &target, Window window)
 
 bool viewable(Display *display, Window window)
 {
-    XWindowAttributes attributes{};
-    return XGetWindowAttributes(display, window, &attributes) &&
-           attributes.map_state == IsViewable;
+    XWindowAttributes attributes {};
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
 // Depth first: a window manager puts the client's window inside its frame.
@@ -74,15 +74,18 @@ bool findViewable(const Target &target, Window window)
         return false;
     bool found = false;
     for (unsigned int i = 0; i < count && !found; ++i)
-        found = (ownedBy(target, children[i]) && viewable(target.display, children[i])) ||
-                findViewable(target, children[i]);
+        found = (ownedBy(target, children[i]) && viewable(target.display, children[i]))
+            || findViewable(target, children[i]);
     if (children)
         XFree(children);
     return found;
 }
 
 // A window that goes away between the query and the look at it is no error.
-int ignoreErrors(Display *, XErrorEvent *) { return 0; }
+int ignoreErrors(Display *, XErrorEvent *)
+{
+    return 0;
+}
 
 } // namespace
 
@@ -111,8 +114,8 @@ int main(int argc, char **argv)
         std::perror(argv[2]);
         _exit(127);
     }
-    const Target target{display, XInternAtom(display, "_NET_WM_PID", False), pid, argv[1]};
-    while (Clock::now() - start < std::chrono::seconds{30}) {
+    const Target target { display, XInternAtom(display, "_NET_WM_PID", False), pid, argv[1] };
+    while (Clock::now() - start < std::chrono::seconds { 30 }) {
         if (waitpid(pid, nullptr, WNOHANG) == pid) {
             std::fprintf(stderr, "map_wait: %s ended before showing a window\n", argv[2]);
             return 1;
@@ -122,7 +125,7 @@ int main(int argc, char **argv)
             std::printf("%d %.1f\n", static_cast<int>(pid), elapsed.count());
             return 0;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds{1});
+        std::this_thread::sleep_for(std::chrono::milliseconds { 1 });
     }
     std::fprintf(stderr, "map_wait: no viewable window of %s within 30 s\n", argv[2]);
     return 1;

@@ -6,8 +6,8 @@
 #include "core/form1.h"
 #include "form1_fixture.h"
 #include "platform/random_source.h"
-#include "ui/element_painter.h"
 #include "steady_seconds.h"
+#include "ui/element_painter.h"
 #include "ui/fonts.h"
 
 #include <QGuiApplication>
@@ -30,7 +30,7 @@ void ensureApplication()
             qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "mirutena_bench";
-        static char *argv[] = {name, nullptr};
+        static char *argv[] = { name, nullptr };
         return new QGuiApplication(argc, argv);
     }();
     (void)application;
@@ -42,11 +42,12 @@ struct Window
 {
     Window()
         : gadget([this](core::ElementId id) { return pictures.designPicture(id); },
-                 [this](const core::LabelStyle &style, std::string_view text) {
-                     return fonts.measure(style, text);
-                 },
-                 clock, random, windowSystem),
-          painter(gadget.elements(), fonts), client(256, 192, QImage::Format_ARGB32_Premultiplied)
+            [this](const core::LabelStyle &style, std::string_view text) {
+                return fonts.measure(style, text);
+            },
+            clock, random, windowSystem)
+        , painter(gadget.elements(), fonts)
+        , client(256, 192, QImage::Format_ARGB32_Premultiplied)
     {
         clock.set(2024, 7, 18, 9, 1, 0);
         gadget.Form_Load();

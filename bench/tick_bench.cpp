@@ -38,8 +38,8 @@ void BM_Timer1_Timer_Redraw(benchmark::State &state)
     testing::FakeClock clock;
     platform::SystemRandom random;
     testing::WindowSystemSpy windowSystem;
-    core::Form1 form([&](core::ElementId id) { return pictures.design(id); },
-                     testing::fakeMeasure, clock, random, windowSystem);
+    core::Form1 form([&](core::ElementId id) { return pictures.design(id); }, testing::fakeMeasure,
+        clock, random, windowSystem);
     clock.set(2024, 7, 18, 9, 19, 59);
     form.Form_Load();
     bool forward = true;

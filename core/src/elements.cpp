@@ -12,10 +12,10 @@ namespace {
 
 std::string describe(ElementId id)
 {
-    static constexpr std::array<const char *, 7> names{"Image1", "Image2", "Image3", "Image4",
-                                                      "Image5", "Label1", "Label2"};
-    return std::string(names.at(static_cast<std::size_t>(id.name))) + "(" +
-           std::to_string(id.index) + ")";
+    static constexpr std::array<const char *, 7> names { "Image1", "Image2", "Image3", "Image4",
+        "Image5", "Label1", "Label2" };
+    return std::string(names.at(static_cast<std::size_t>(id.name))) + "(" + std::to_string(id.index)
+        + ")";
 }
 
 } // namespace
@@ -24,11 +24,12 @@ Rect Element::pixelRect() const
 {
     const int x = pixelsFromTwips(left);
     const int y = pixelsFromTwips(top);
-    return {x, y, pixelsFromTwips(left + width) - x, pixelsFromTwips(top + height) - y};
+    return { x, y, pixelsFromTwips(left + width) - x, pixelsFromTwips(top + height) - y };
 }
 
 ElementTable::ElementTable(std::vector<Element> stack, TextMeasure measure)
-    : stack_(std::move(stack)), measure_(std::move(measure))
+    : stack_(std::move(stack))
+    , measure_(std::move(measure))
 {
     // Room for the old and new area of every element, so that recording
     // damage never allocates during a tick.
@@ -37,8 +38,8 @@ ElementTable::ElementTable(std::vector<Element> stack, TextMeasure measure)
 
 const Element &ElementTable::at(ElementId id) const
 {
-    const auto found = std::find_if(stack_.begin(), stack_.end(),
-                                    [&](const Element &element) { return element.id == id; });
+    const auto found = std::find_if(
+        stack_.begin(), stack_.end(), [&](const Element &element) { return element.id == id; });
     // In every build type: an unknown id is the caller's mistake, told at once.
     if (found == stack_.end())
         throw std::out_of_range("no element " + describe(id) + " in the table");

@@ -8,9 +8,11 @@ namespace mirutena::core {
 using enum ElementName;
 
 Form1::Form1(const DesignPictures &pictures, TextMeasure measure, platform::Clock &clock,
-             platform::RandomSource &random, WindowSystem &windowSystem)
-    : elements_(form1Elements(pictures), std::move(measure)), clock_(clock), random_(random),
-      windowSystem_(windowSystem)
+    platform::RandomSource &random, WindowSystem &windowSystem)
+    : elements_(form1Elements(pictures), std::move(measure))
+    , clock_(clock)
+    , random_(random)
+    , windowSystem_(windowSystem)
 {
     dateScratch_.reserve(32);
 }
@@ -33,13 +35,13 @@ void Form1::Timer1_Timer()
     const std::string time = platform::timeText(now);
 
     const int frame = blinkStep_ == 2 ? 2 : 1;
-    elements_.setPicture({Image3, 0}, elements_.at({Image3, frame}).picture);
-    elements_.setPicture({Image4, 0}, elements_.at({Image4, frame}).picture);
-    blinkStep_ = blinkStep_ == 2 ? std::int16_t{0} : static_cast<std::int16_t>(blinkStep_ + 1);
+    elements_.setPicture({ Image3, 0 }, elements_.at({ Image3, frame }).picture);
+    elements_.setPicture({ Image4, 0 }, elements_.at({ Image4, frame }).picture);
+    blinkStep_ = blinkStep_ == 2 ? std::int16_t { 0 } : static_cast<std::int16_t>(blinkStep_ + 1);
 
-    elements_.setText({Label1, 0}, clockText(time));
+    elements_.setText({ Label1, 0 }, clockText(time));
     writeDateText(dateScratch_, now.month, now.day, weekdayCharacter(now.weekday));
-    elements_.setText({Label2, 0}, dateScratch_);
+    elements_.setText({ Label2, 0 }, dateScratch_);
 
     // A time text without a digit position leaves the forecast alone.
     const std::string digit = tenMinuteDigit(time);
@@ -54,14 +56,14 @@ void Form1::ShuffleForecast()
 {
     for (std::int16_t i = 0; i != 6; ++i) {
         const int k = static_cast<int>(random_.next() * 5);
-        elements_.setPicture({Image2, i}, elements_.at({Image1, k}).picture);
+        elements_.setPicture({ Image2, i }, elements_.at({ Image1, k }).picture);
     }
 }
 
 void Form1::PickPortrait()
 {
     const int k = static_cast<int>(random_.next() * 6) + 1;
-    elements_.setPicture({Image5, 0}, elements_.at({Image5, k}).picture);
+    elements_.setPicture({ Image5, 0 }, elements_.at({ Image5, k }).picture);
 }
 
 void Form1::image5_MouseDown(std::int16_t, std::int16_t button, std::int16_t, float, float)
@@ -85,7 +87,7 @@ void Form1::mousePress(int x, int y, std::int16_t button, std::int16_t shift)
     const Element *target = elements_.topmostAt(x, y);
     if (target && handlesPress(*target))
         image5_MouseDown(static_cast<std::int16_t>(target->id.index), button, shift,
-                         static_cast<float>(x), static_cast<float>(y));
+            static_cast<float>(x), static_cast<float>(y));
 }
 
 } // namespace mirutena::core

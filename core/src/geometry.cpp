@@ -12,13 +12,13 @@ Rect Rect::intersected(const Rect &other) const
     const int b = std::min(bottom(), other.bottom());
     if (r <= left || b <= top)
         return {};
-    return {left, top, r - left, b - top};
+    return { left, top, r - left, b - top };
 }
 
 Rect centredIn(Size size, const Rect &area)
 {
-    return {area.x + area.width / 2 - size.width / 2, area.y + area.height / 2 - size.height / 2,
-            size.width, size.height};
+    return { area.x + area.width / 2 - size.width / 2, area.y + area.height / 2 - size.height / 2,
+        size.width, size.height };
 }
 
 } // namespace mirutena::core

@@ -15,7 +15,7 @@ std::string_view shownName(const ElementTable &table, ElementId id)
         return presenterName;
     // A slot shares its picture with the store it took it from.
     for (int k = 0; k != static_cast<int>(symbolNames.size()); ++k) {
-        if (table.at({ElementName::Image1, k}).picture == element.picture)
+        if (table.at({ ElementName::Image1, k }).picture == element.picture)
             return symbolNames[static_cast<std::size_t>(k)];
     }
     return {};

@@ -47,8 +47,8 @@ std::string tenMinuteDigit(std::string_view timeText)
 
 std::string_view weekdayCharacter(int weekday)
 {
-    static constexpr std::array<std::string_view, 7> characters{"日", "月", "火", "水",
-                                                                "木", "金", "土"};
+    static constexpr std::array<std::string_view, 7> characters { "日", "月", "火", "水", "木",
+        "金", "土" };
     if (weekday < 1 || weekday > 7)
         return {};
     return characters[static_cast<std::size_t>(weekday - 1)];

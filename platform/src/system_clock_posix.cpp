@@ -16,7 +16,7 @@ int millisecondOf(std::chrono::system_clock::time_point reading)
     const auto sinceEpoch = reading.time_since_epoch();
     auto millis = duration_cast<milliseconds>(sinceEpoch - duration_cast<seconds>(sinceEpoch));
     if (millis.count() < 0) // readings before 1970 round toward zero
-        millis += seconds{1};
+        millis += seconds { 1 };
     return static_cast<int>(millis.count());
 }
 
@@ -35,9 +35,9 @@ LocalTime localTimeOf(std::chrono::system_clock::time_point reading)
     if (zoneFromTz || zoneWasFromTz)
         ::tzset();
     zoneWasFromTz = zoneFromTz;
-    std::tm parts{};
+    std::tm parts {};
     ::localtime_r(&whole, &parts);
-    return LocalTime{
+    return LocalTime {
         .hour = parts.tm_hour,
         .minute = parts.tm_min,
         .second = parts.tm_sec,

@@ -15,8 +15,8 @@ void SystemRandom::seed()
     // device adds entropy where the system has it.
     const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
     std::random_device device;
-    std::seed_seq sequence{static_cast<std::uint32_t>(ticks), static_cast<std::uint32_t>(ticks >> 32),
-                           device(), device()};
+    std::seed_seq sequence { static_cast<std::uint32_t>(ticks),
+        static_cast<std::uint32_t>(ticks >> 32), device(), device() };
     engine_.seed(sequence);
 }
 

@@ -17,8 +17,8 @@ namespace {
 // The link itself replaced, made or removed, as timedatectl and
 // dpkg-reconfigure do, or the zone data it points to rewritten in place.
 constexpr std::uint32_t folderEvents = IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM;
-constexpr std::uint32_t fileEvents =
-    IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
+constexpr std::uint32_t fileEvents
+    = IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
 
 void closeIfOpen(int fd)
 {
@@ -28,7 +28,8 @@ void closeIfOpen(int fd)
 
 } // namespace
 
-ZoneWatch::ZoneWatch(std::string zoneFile) : zoneFile_(std::move(zoneFile))
+ZoneWatch::ZoneWatch(std::string zoneFile)
+    : zoneFile_(std::move(zoneFile))
 {
     if (std::getenv("TZ"))
         return;
@@ -40,18 +41,18 @@ ZoneWatch::ZoneWatch(std::string zoneFile) : zoneFile_(std::move(zoneFile))
     epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
     // The mount table signals a change as an exceptional condition.
     mounts_ = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-    if (inotify_ < 0 || epoll_ < 0 ||
-        ::inotify_add_watch(inotify_, folder.c_str(), folderEvents | IN_ONLYDIR) < 0) {
+    if (inotify_ < 0 || epoll_ < 0
+        || ::inotify_add_watch(inotify_, folder.c_str(), folderEvents | IN_ONLYDIR) < 0) {
         closeIfOpen(mounts_);
         closeIfOpen(epoll_);
         closeIfOpen(inotify_);
         mounts_ = epoll_ = inotify_ = -1;
         return;
     }
-    epoll_event readable{.events = EPOLLIN, .data = {.fd = inotify_}};
+    epoll_event readable { .events = EPOLLIN, .data = { .fd = inotify_ } };
     ::epoll_ctl(epoll_, EPOLL_CTL_ADD, inotify_, &readable);
     if (mounts_ >= 0) {
-        epoll_event changedTable{.events = EPOLLPRI, .data = {.fd = mounts_}};
+        epoll_event changedTable { .events = EPOLLPRI, .data = { .fd = mounts_ } };
         ::epoll_ctl(epoll_, EPOLL_CTL_ADD, mounts_, &changedTable);
     }
     watchFile();
@@ -80,11 +81,10 @@ void ZoneWatch::refresh()
         return;
     // Watching anew first: dropping the old file's watch is a notice too.
     watchFile();
-    std::array<epoll_event, 2> ready{};
+    std::array<epoll_event, 2> ready {};
     ::epoll_wait(epoll_, ready.data(), static_cast<int>(ready.size()), 0);
-    alignas(inotify_event) std::array<char, 4096> notices{};
-    while (::read(inotify_, notices.data(), notices.size()) > 0) {
-    }
+    alignas(inotify_event) std::array<char, 4096> notices {};
+    while (::read(inotify_, notices.data(), notices.size()) > 0) { }
     ::tzset();
 }
 

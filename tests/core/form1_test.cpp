@@ -15,13 +15,13 @@ const double justBelowOne = std::nextafter(1.0, 0.0);
 
 TEST(FormLoad, SeedsThenDrawsSlotsInOrderThenThePortrait)
 {
-    Form1Fixture f({0.0, 0.2, 0.4, 0.6, 0.8, justBelowOne, 0.5});
+    Form1Fixture f({ 0.0, 0.2, 0.4, 0.6, 0.8, justBelowOne, 0.5 });
     f.clock.set(2024, 7, 18, 9, 5, 30);
     f.form.Form_Load();
 
     EXPECT_EQ(f.random.seeds(), 1);
     EXPECT_EQ(f.random.draws(), 7u);
-    const int expectedSymbols[] = {0, 1, 2, 3, 4, 4};
+    const int expectedSymbols[] = { 0, 1, 2, 3, 4, 4 };
     for (int slot = 0; slot < 6; ++slot)
         EXPECT_EQ(f.shown(Image2, slot), f.pictures.symbol(expectedSymbols[slot])) << slot;
     EXPECT_EQ(f.shown(Image5), f.pictures.portrait(4)); // int(0.5 * 6) + 1 = 4
@@ -35,9 +35,9 @@ TEST(FormLoad, MapsTheBoundsOfTheRandomRangeToTheFirstAndLastPicture)
     {
         double r;
         int symbol, portrait;
-    } cases[] = {{0.0, 0, 1}, {justBelowOne, 4, 6}};
+    } cases[] = { { 0.0, 0, 1 }, { justBelowOne, 4, 6 } };
     for (const Case &c : cases) {
-        Form1Fixture f({c.r});
+        Form1Fixture f({ c.r });
         f.form.Form_Load();
         for (int slot = 0; slot < 6; ++slot)
             EXPECT_EQ(f.shown(Image2, slot), f.pictures.symbol(c.symbol));
@@ -55,8 +55,8 @@ TEST(FormLoad, LeavesLabelsEmptyAndEyesOnTheirStartPicturesUntilTheFirstTick)
     EXPECT_EQ(f.shown(Image3), f.pictures.eye1Frame(0));
     EXPECT_EQ(f.shown(Image4), f.pictures.eye2Frame(0));
     // Slots shrink from their design size to the symbol's, the portrait to the client area.
-    EXPECT_EQ(f.form.elements().at({Image2, 0}).pixelRect(), (Rect{168, 8, 32, 32}));
-    EXPECT_EQ(f.form.elements().at({Image5, 0}).pixelRect(), clientArea);
+    EXPECT_EQ(f.form.elements().at({ Image2, 0 }).pixelRect(), (Rect { 168, 8, 32, 32 }));
+    EXPECT_EQ(f.form.elements().at({ Image5, 0 }).pixelRect(), clientArea);
 
     f.clock.step(1s);
     f.form.Timer1_Timer();
@@ -69,7 +69,7 @@ TEST(Blink, OpenOpenClosedOnBothEyesAndTheStartPictureNeverReturns)
     Form1Fixture f;
     f.clock.set(2024, 7, 18, 9, 5, 30);
     f.form.Form_Load();
-    const int frames[] = {1, 1, 2, 1, 1, 2, 1, 1, 2, 1};
+    const int frames[] = { 1, 1, 2, 1, 1, 2, 1, 1, 2, 1 };
     for (int tick = 0; tick < 10; ++tick) {
         f.clock.step(1s);
         f.form.Timer1_Timer();
@@ -80,8 +80,8 @@ TEST(Blink, OpenOpenClosedOnBothEyesAndTheStartPictureNeverReturns)
 
 TEST(Blink, ARedrawLeavesTheEyesAndTheCycleGoesOnAcrossIt)
 {
-    Form1Fixture f({0.1, 0.3, 0.5, 0.7, 0.9, 0.1, 0.2, /* redraw: */ 0.9, 0.7, 0.5, 0.3,
-                    0.1, 0.9, 0.9});
+    Form1Fixture f(
+        { 0.1, 0.3, 0.5, 0.7, 0.9, 0.1, 0.2, /* redraw: */ 0.9, 0.7, 0.5, 0.3, 0.1, 0.9, 0.9 });
     f.clock.set(2024, 7, 18, 9, 9, 58);
     f.form.Form_Load();
     f.clock.step(1s);
@@ -106,9 +106,9 @@ TEST(Blink, ARedrawLeavesTheEyesAndTheCycleGoesOnAcrossIt)
 struct TenMinuteCase
 {
     const char *name;
-    int hour, minute, second;          // start-up
-    int steadyTicks;                   // one second apart
-    std::chrono::seconds jump;         // then the clock jumps, then one more tick
+    int hour, minute, second; // start-up
+    int steadyTicks; // one second apart
+    std::chrono::seconds jump; // then the clock jumps, then one more tick
     std::size_t redraws;
     const char *lastDigit;
 };
@@ -133,19 +133,18 @@ TEST_P(TenMinuteRedraw, RedrawsOnceForEachNewTensDigit)
     EXPECT_EQ(f.form.lastTenDigit(), c.lastDigit);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scenarios, TenMinuteRedraw,
+INSTANTIATE_TEST_SUITE_P(Scenarios, TenMinuteRedraw,
     ::testing::Values(
         // 9:05:30 up to 9:09:59 redraws nothing; 9:10:00 once.
-        TenMinuteCase{"upToNineTen", 9, 5, 30, 268, 1s, 0, "0"},
-        TenMinuteCase{"atNineTen", 9, 5, 30, 269, 1s, 1, "1"},
-        TenMinuteCase{"nineToTen", 9, 59, 58, 1, 1s, 1, "0"},
-        TenMinuteCase{"midnight", 23, 59, 58, 1, 1s, 1, "0"},
+        TenMinuteCase { "upToNineTen", 9, 5, 30, 268, 1s, 0, "0" },
+        TenMinuteCase { "atNineTen", 9, 5, 30, 269, 1s, 1, "1" },
+        TenMinuteCase { "nineToTen", 9, 59, 58, 1, 1s, 1, "0" },
+        TenMinuteCase { "midnight", 23, 59, 58, 1, 1s, 1, "0" },
         // Jumps that keep the tens digit redraw nothing; one that changes it, once.
-        TenMinuteCase{"resumeKeepsDigit", 9, 5, 0, 1, 62min, 0, "0"},
-        TenMinuteCase{"setbackKeepsDigit", 9, 8, 0, 1, -65min, 0, "0"},
-        TenMinuteCase{"jumpChangesDigit", 9, 5, 0, 1, 10min, 1, "1"},
-        TenMinuteCase{"hourOfTicks", 9, 5, 30, 3600, 1s, 6, "0"}),
+        TenMinuteCase { "resumeKeepsDigit", 9, 5, 0, 1, 62min, 0, "0" },
+        TenMinuteCase { "setbackKeepsDigit", 9, 8, 0, 1, -65min, 0, "0" },
+        TenMinuteCase { "jumpChangesDigit", 9, 5, 0, 1, 10min, 1, "1" },
+        TenMinuteCase { "hourOfTicks", 9, 5, 30, 3600, 1s, 6, "0" }),
     [](const auto &test) { return std::string(test.param.name); });
 
 TEST(Tick, ClockGrowsAtTenAndTheDateTurnsAtMidnight)
@@ -177,7 +176,8 @@ TEST(Tick, DerivesEveryTextFromOneReading)
     struct Case
     {
         int year, month, day, hour, minute, second;
-    } cases[] = {{2024, 7, 18, 9, 59, 55}, {2024, 12, 31, 23, 59, 55}, {2024, 2, 29, 23, 59, 57}};
+    } cases[]
+        = { { 2024, 7, 18, 9, 59, 55 }, { 2024, 12, 31, 23, 59, 55 }, { 2024, 2, 29, 23, 59, 57 } };
     for (const Case &c : cases) {
         Form1Fixture f;
         f.clock.set(c.year, c.month, c.day, c.hour, c.minute, c.second);

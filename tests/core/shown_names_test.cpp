@@ -26,21 +26,21 @@ TEST(ShownNames, FollowWhatEachSeenElementShows)
 {
     // Start-up draws symbols 0 1 2 3 4 0; the redraw at 9:10 draws 4 3 2 1 0 4.
     Form1Fixture fixture(
-        {0.0, 0.25, 0.45, 0.65, 0.85, 0.1, 0.5, 0.9, 0.7, 0.5, 0.3, 0.1, 0.95, 0.99});
+        { 0.0, 0.25, 0.45, 0.65, 0.85, 0.1, 0.5, 0.9, 0.7, 0.5, 0.3, 0.1, 0.95, 0.99 });
     fixture.clock.set(2024, 7, 18, 9, 9, 59);
     fixture.form.Form_Load();
     const ElementTable &table = fixture.form.elements();
     // Until the first tick the labels are empty, as on screen.
     EXPECT_EQ(names(table),
-              (std::vector<std::string> {"", "", "お天気キャスター", "晴れ", "くもり", "雨", "雪",
-                                         "ぶた", "晴れ"}));
+        (std::vector<std::string> {
+            "", "", "お天気キャスター", "晴れ", "くもり", "雨", "雪", "ぶた", "晴れ" }));
 
     fixture.form.Timer1_Timer();
-    fixture.clock.step(std::chrono::seconds {1});
+    fixture.clock.step(std::chrono::seconds { 1 });
     fixture.form.Timer1_Timer();
     EXPECT_EQ(names(table),
-              (std::vector<std::string> {"9:10", "7月18日（木）", "お天気キャスター", "ぶた", "雪",
-                                         "雨", "くもり", "晴れ", "ぶた"}));
+        (std::vector<std::string> { "9:10", "7月18日（木）", "お天気キャスター", "ぶた", "雪", "雨",
+            "くもり", "晴れ", "ぶた" }));
 }
 
 TEST(ShownNames, AreEmptyForSlotsAndPortraitWithoutAPicture)

@@ -17,7 +17,7 @@
 // Counting replacements of the global allocation functions, for this test
 // binary only. They count and otherwise behave as the library's own.
 namespace {
-std::atomic<std::size_t> allocations{0};
+std::atomic<std::size_t> allocations { 0 };
 
 void *allocate(std::size_t size)
 {
@@ -56,8 +56,14 @@ void *allocateAligned(std::size_t size, std::align_val_t alignment)
 }
 } // namespace
 
-void *operator new(std::size_t size) { return allocate(size); }
-void *operator new[](std::size_t size) { return allocate(size); }
+void *operator new(std::size_t size)
+{
+    return allocate(size);
+}
+void *operator new[](std::size_t size)
+{
+    return allocate(size);
+}
 void *operator new(std::size_t size, const std::nothrow_t &) noexcept
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
@@ -68,18 +74,54 @@ void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
     allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);
 }
-void *operator new(std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
-void *operator new[](std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete[](void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void *p, std::size_t) noexcept { std::free(p); }
-void operator delete(void *p, const std::nothrow_t &) noexcept { std::free(p); }
-void operator delete[](void *p, const std::nothrow_t &) noexcept { std::free(p); }
-void operator delete(void *p, std::align_val_t) noexcept { freeAligned(p); }
-void operator delete[](void *p, std::align_val_t) noexcept { freeAligned(p); }
-void operator delete(void *p, std::size_t, std::align_val_t) noexcept { freeAligned(p); }
-void operator delete[](void *p, std::size_t, std::align_val_t) noexcept { freeAligned(p); }
+void *operator new(std::size_t size, std::align_val_t a)
+{
+    return allocateAligned(size, a);
+}
+void *operator new[](std::size_t size, std::align_val_t a)
+{
+    return allocateAligned(size, a);
+}
+void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void *p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void *p, const std::nothrow_t &) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void *p, const std::nothrow_t &) noexcept
+{
+    std::free(p);
+}
+void operator delete(void *p, std::align_val_t) noexcept
+{
+    freeAligned(p);
+}
+void operator delete[](void *p, std::align_val_t) noexcept
+{
+    freeAligned(p);
+}
+void operator delete(void *p, std::size_t, std::align_val_t) noexcept
+{
+    freeAligned(p);
+}
+void operator delete[](void *p, std::size_t, std::align_val_t) noexcept
+{
+    freeAligned(p);
+}
 
 namespace mirutena::core {
 namespace {
@@ -102,7 +144,7 @@ TEST(Soak, AMonthOfTicksKeepsTheRedrawCountTheBlinkAndTheHeap)
     const int ticks = days * 86'400;
 
     // Eight numbers against seven draws a redraw, so the portraits come round.
-    const std::vector<double> numbers{0.05, 0.25, 0.45, 0.65, 0.85, 0.99, 0.5, 0.1};
+    const std::vector<double> numbers { 0.05, 0.25, 0.45, 0.65, 0.85, 0.99, 0.5, 0.1 };
     testing::Form1Fixture f(numbers);
     testing::FakeClock &clock = f.clock;
     testing::ReplayRandom &random = f.random;
@@ -114,23 +156,23 @@ TEST(Soak, AMonthOfTicksKeepsTheRedrawCountTheBlinkAndTheHeap)
     form.Form_Load();
     ASSERT_EQ(random.draws(), 7u);
 
-    const Picture *open[] = {table.at({Image3, 1}).picture, table.at({Image4, 1}).picture};
-    const Picture *closed[] = {table.at({Image3, 2}).picture, table.at({Image4, 2}).picture};
+    const Picture *open[] = { table.at({ Image3, 1 }).picture, table.at({ Image4, 1 }).picture };
+    const Picture *closed[] = { table.at({ Image3, 2 }).picture, table.at({ Image4, 2 }).picture };
 
     std::size_t allocationsAfterFirstMinute = 0;
     int redrawsThisHour = 0;
     int redraws = 0;
     for (int tick = 1; tick <= ticks; ++tick) {
-        clock.step(std::chrono::seconds{1});
+        clock.step(std::chrono::seconds { 1 });
         const std::size_t drawsBefore = random.draws();
         form.Timer1_Timer();
         table.clearDamage(); // as the window does once it has scheduled the repaint
 
         const bool closedNow = tick % 3 == 0;
-        const Picture *first = table.at({Image3, 0}).picture;
-        const Picture *second = table.at({Image4, 0}).picture;
-        if (first != (closedNow ? closed[0] : open[0]) ||
-            second != (closedNow ? closed[1] : open[1]))
+        const Picture *first = table.at({ Image3, 0 }).picture;
+        const Picture *second = table.at({ Image4, 0 }).picture;
+        if (first != (closedNow ? closed[0] : open[0])
+            || second != (closedNow ? closed[1] : open[1]))
             FAIL() << "blink out of step at tick " << tick;
 
         const std::size_t drawn = random.draws() - drawsBefore;
@@ -143,11 +185,12 @@ TEST(Soak, AMonthOfTicksKeepsTheRedrawCountTheBlinkAndTheHeap)
             // The redraw reached the table: slots and portrait from this tick's draws.
             for (std::size_t slot = 0; slot < 6; ++slot) {
                 const auto k = static_cast<int>(numbers[(drawsBefore + slot) % numbers.size()] * 5);
-                if (table.at({Image2, static_cast<int>(slot)}).picture != table.at({Image1, k}).picture)
+                if (table.at({ Image2, static_cast<int>(slot) }).picture
+                    != table.at({ Image1, k }).picture)
                     FAIL() << "slot " << slot << " not redrawn at tick " << tick;
             }
             const auto k = static_cast<int>(numbers[(drawsBefore + 6) % numbers.size()] * 6) + 1;
-            if (table.at({Image5, 0}).picture != table.at({Image5, k}).picture)
+            if (table.at({ Image5, 0 }).picture != table.at({ Image5, k }).picture)
                 FAIL() << "portrait not redrawn at tick " << tick;
         }
         if (tick % 3600 == 0) {
@@ -164,9 +207,9 @@ TEST(Soak, AMonthOfTicksKeepsTheRedrawCountTheBlinkAndTheHeap)
     EXPECT_EQ(allocations.load() - allocationsAfterFirstMinute, 0u)
         << "heap allocations by steady ticks after the first minute";
     // The calendar came along: the last tick reads 23:50:00, days later.
-    EXPECT_EQ(table.at({Label1, 0}).text, "23:50");
+    EXPECT_EQ(table.at({ Label1, 0 }).text, "23:50");
     if (days == 31) {
-        EXPECT_EQ(table.at({Label2, 0}).text, "1月31日（金）");
+        EXPECT_EQ(table.at({ Label2, 0 }).text, "1月31日（金）");
     }
 }
 

@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 
 TEST(SteadyTick, AllocatesNoHeapMemory)
 {
-    testing::Form1Fixture f({0.1, 0.5, 0.9, 0.3, 0.7});
+    testing::Form1Fixture f({ 0.1, 0.5, 0.9, 0.3, 0.7 });
     f.clock.set(2024, 12, 31, 23, 0, 0);
     f.form.Form_Load();
     f.form.Timer1_Timer();

@@ -27,24 +27,23 @@ TEST_P(NextTickDelay, LandsJustAfterTheNextSecondWithoutHurrying)
     EXPECT_EQ(nextTickDelay(c.millisecond), c.delay);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AroundTheSecond, NextTickDelay,
-    ::testing::Values(DelayCase{0, milliseconds{1005}},   // on the boundary
-                      DelayCase{1, milliseconds{1004}},   // just after it
-                      DelayCase{4, milliseconds{1001}},   // just before the tick's phase
-                      DelayCase{5, milliseconds{1000}},   // on the phase: the steady state
-                      DelayCase{6, milliseconds{999}},    // a little late
-                      DelayCase{505, milliseconds{500}},  // the latest that still waits 0.5 s
-                      DelayCase{506, milliseconds{1499}}, // too close: skips to the next second
-                      DelayCase{998, milliseconds{1007}},
-                      DelayCase{999, milliseconds{1006}})); // just before the boundary
+INSTANTIATE_TEST_SUITE_P(AroundTheSecond, NextTickDelay,
+    ::testing::Values(DelayCase { 0, milliseconds { 1005 } }, // on the boundary
+        DelayCase { 1, milliseconds { 1004 } }, // just after it
+        DelayCase { 4, milliseconds { 1001 } }, // just before the tick's phase
+        DelayCase { 5, milliseconds { 1000 } }, // on the phase: the steady state
+        DelayCase { 6, milliseconds { 999 } }, // a little late
+        DelayCase { 505, milliseconds { 500 } }, // the latest that still waits 0.5 s
+        DelayCase { 506, milliseconds { 1499 } }, // too close: skips to the next second
+        DelayCase { 998, milliseconds { 1007 } },
+        DelayCase { 999, milliseconds { 1006 } })); // just before the boundary
 
 TEST(NextTickDelayEverywhere, StaysWithinHalfToOneAndAHalfSecondsAndKeepsThePhase)
 {
     for (int millisecond = 0; millisecond < 1000; ++millisecond) {
         const milliseconds delay = nextTickDelay(millisecond);
-        EXPECT_GE(delay, milliseconds{500}) << millisecond;
-        EXPECT_LE(delay, milliseconds{1500}) << millisecond;
+        EXPECT_GE(delay, milliseconds { 500 }) << millisecond;
+        EXPECT_LE(delay, milliseconds { 1500 }) << millisecond;
         EXPECT_EQ((millisecond + delay.count()) % 1000, tickPhase.count()) << millisecond;
     }
 }
@@ -65,9 +64,9 @@ public:
     void stepWallClock(std::int64_t by) { wallOffset_ += by; }
 
 private:
-    std::int64_t elapsed_ = 0;           // monotonic
+    std::int64_t elapsed_ = 0; // monotonic
     std::int64_t wallOffset_ = 1'234'567; // wall clock = monotonic + offset
-    milliseconds pending_{0};
+    milliseconds pending_ { 0 };
 };
 
 std::int64_t secondOf(std::int64_t wall)
@@ -82,7 +81,7 @@ TEST(NextTickDelaySchedule, LateDeliveriesNeitherSkipNorRepeatASecond)
     std::int64_t previous = secondOf(timer.fire(0));
     // Lateness up to the whole slack of the phase, in a pattern that never
     // lets the loop settle.
-    const std::vector<std::int64_t> lateness{0, 37, 3, 180, 1, 0, 420, 12, 494, 0};
+    const std::vector<std::int64_t> lateness { 0, 37, 3, 180, 1, 0, 420, 12, 494, 0 };
     for (std::size_t tick = 0; tick < 10'000; ++tick) {
         const std::int64_t second = secondOf(timer.fire(lateness[tick % lateness.size()]));
         ASSERT_EQ(second, previous + 1) << "tick " << tick;
@@ -92,7 +91,7 @@ TEST(NextTickDelaySchedule, LateDeliveriesNeitherSkipNorRepeatASecond)
 
 TEST(NextTickDelaySchedule, AStepOfTheClockIsForgottenAfterOneTick)
 {
-    const std::int64_t steps[] = {-3'700, 3'600'123, -86'400'999, 250, -1, 999};
+    const std::int64_t steps[] = { -3'700, 3'600'123, -86'400'999, 250, -1, 999 };
     SimulatedTimer timer;
     timer.fire(0);
     for (const std::int64_t step : steps) {

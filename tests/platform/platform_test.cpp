@@ -15,8 +15,8 @@ TEST(TimeText, HasNoLeadingZeroInTheHours)
     {
         int hour, minute, second;
         const char *text;
-    } cases[] = {{0, 0, 0, "0:00:00"}, {9, 5, 3, "9:05:03"}, {10, 0, 0, "10:00:00"},
-                 {23, 59, 59, "23:59:59"}};
+    } cases[] = { { 0, 0, 0, "0:00:00" }, { 9, 5, 3, "9:05:03" }, { 10, 0, 0, "10:00:00" },
+        { 23, 59, 59, "23:59:59" } };
     for (const Case &c : cases) {
         LocalTime time;
         time.hour = c.hour;

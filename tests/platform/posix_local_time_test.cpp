@@ -27,10 +27,10 @@ protected:
     }
     void TearDown() override { ::setenv("TZ", saved_.c_str(), 1); }
 
-    static system_clock::time_point tokyo(year_month_day date, hours h, minutes m, seconds s,
-                                          milliseconds ms = {})
+    static system_clock::time_point tokyo(
+        year_month_day date, hours h, minutes m, seconds s, milliseconds ms = {})
     {
-        return sys_days{date} + h + m + s + ms - hours{9};
+        return sys_days { date } + h + m + s + ms - hours { 9 };
     }
 
 private:
@@ -46,18 +46,23 @@ struct DateCase
 TEST_F(InTokyo, AWeekAcrossTheNewYearHasEachDaysMonthDayAndWeekday)
 {
     const DateCase week[] = {
-        {2024y / December / 29, 1}, {2024y / December / 30, 2}, {2024y / December / 31, 3},
-        {2025y / January / 1, 4},   {2025y / January / 2, 5},   {2025y / January / 3, 6},
-        {2025y / January / 4, 7},
+        { 2024y / December / 29, 1 },
+        { 2024y / December / 30, 2 },
+        { 2024y / December / 31, 3 },
+        { 2025y / January / 1, 4 },
+        { 2025y / January / 2, 5 },
+        { 2025y / January / 3, 6 },
+        { 2025y / January / 4, 7 },
     };
     for (const DateCase &c : week) {
         const auto month = static_cast<int>(static_cast<unsigned>(c.date.month()));
         const auto day = static_cast<int>(static_cast<unsigned>(c.date.day()));
-        for (const hours hour : {0h, 12h, 23h}) {
+        for (const hours hour : { 0h, 12h, 23h }) {
             const LocalTime reading = localTimeOf(tokyo(c.date, hour, 30min, 0s));
             EXPECT_EQ(reading.month, month) << month << "/" << day << " " << hour.count() << "h";
             EXPECT_EQ(reading.day, day) << month << "/" << day << " " << hour.count() << "h";
-            EXPECT_EQ(reading.weekday, c.weekday) << month << "/" << day << " " << hour.count() << "h";
+            EXPECT_EQ(reading.weekday, c.weekday)
+                << month << "/" << day << " " << hour.count() << "h";
             EXPECT_EQ(reading.hour, hour.count());
         }
     }
@@ -73,16 +78,38 @@ struct MomentCase
 TEST_F(InTokyo, TheTurnOfTheYearAndTheLeapDay)
 {
     const MomentCase moments[] = {
-        {"the last moment of 2024", tokyo(2024y / December / 31, 23h, 59min, 59s, 999ms),
-         {.hour = 23, .minute = 59, .second = 59, .millisecond = 999, .month = 12, .day = 31,
-          .weekday = 3}},
-        {"the first second of 2025", tokyo(2025y / January / 1, 0h, 0min, 0s),
-         {.hour = 0, .minute = 0, .second = 0, .millisecond = 0, .month = 1, .day = 1, .weekday = 4}},
-        {"the leap day", tokyo(2024y / February / 29, 9h, 5min, 30s, 250ms),
-         {.hour = 9, .minute = 5, .second = 30, .millisecond = 250, .month = 2, .day = 29,
-          .weekday = 5}},
-        {"the day after it", tokyo(2024y / March / 1, 0h, 0min, 0s),
-         {.hour = 0, .minute = 0, .second = 0, .millisecond = 0, .month = 3, .day = 1, .weekday = 6}},
+        { "the last moment of 2024", tokyo(2024y / December / 31, 23h, 59min, 59s, 999ms),
+            { .hour = 23,
+                .minute = 59,
+                .second = 59,
+                .millisecond = 999,
+                .month = 12,
+                .day = 31,
+                .weekday = 3 } },
+        { "the first second of 2025", tokyo(2025y / January / 1, 0h, 0min, 0s),
+            { .hour = 0,
+                .minute = 0,
+                .second = 0,
+                .millisecond = 0,
+                .month = 1,
+                .day = 1,
+                .weekday = 4 } },
+        { "the leap day", tokyo(2024y / February / 29, 9h, 5min, 30s, 250ms),
+            { .hour = 9,
+                .minute = 5,
+                .second = 30,
+                .millisecond = 250,
+                .month = 2,
+                .day = 29,
+                .weekday = 5 } },
+        { "the day after it", tokyo(2024y / March / 1, 0h, 0min, 0s),
+            { .hour = 0,
+                .minute = 0,
+                .second = 0,
+                .millisecond = 0,
+                .month = 3,
+                .day = 1,
+                .weekday = 6 } },
     };
     for (const MomentCase &c : moments) {
         const LocalTime reading = localTimeOf(c.reading);

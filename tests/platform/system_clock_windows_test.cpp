@@ -13,12 +13,12 @@ namespace {
 SYSTEMTIME moment(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second,
     WORD millisecond, unsigned later)
 {
-    const SYSTEMTIME start {year, month, 0, day, hour, minute, second, millisecond};
+    const SYSTEMTIME start { year, month, 0, day, hour, minute, second, millisecond };
     FILETIME file;
     EXPECT_TRUE(::SystemTimeToFileTime(&start, &file));
-    ULARGE_INTEGER ticks {{file.dwLowDateTime, file.dwHighDateTime}};
-    ticks.QuadPart += ULONGLONG {later} * 10'000; // 100 ns units
-    file = {ticks.LowPart, ticks.HighPart};
+    ULARGE_INTEGER ticks { { file.dwLowDateTime, file.dwHighDateTime } };
+    ticks.QuadPart += ULONGLONG { later } * 10'000; // 100 ns units
+    file = { ticks.LowPart, ticks.HighPart };
     SYSTEMTIME shifted;
     EXPECT_TRUE(::FileTimeToSystemTime(&file, &shifted));
     return shifted;
@@ -37,14 +37,17 @@ TEST(WindowsLocalTime, TakesEveryPartFromOneReadingAcrossMidnight)
         SYSTEMTIME reading;
         LocalTime expected;
     } cases[] = {
-        {"last moment of 2024", moment(2024, 12, 31, 23, 59, 59, 999, 0),
-            {23, 59, 59, 999, 12, 31, 3}},
-        {"first moment of 2025", moment(2024, 12, 31, 23, 59, 59, 999, 1), {0, 0, 0, 0, 1, 1, 4}},
-        {"leap day", moment(2024, 2, 28, 23, 59, 59, 500, 500), {0, 0, 0, 0, 2, 29, 5}},
-        {"day after the leap day", moment(2024, 2, 29, 23, 59, 59, 0, 1000), {0, 0, 0, 0, 3, 1, 6}},
-        {"Saturday into Sunday", moment(2025, 1, 4, 23, 59, 59, 750, 250), {0, 0, 0, 0, 1, 5, 1}},
-        {"Sunday into Monday", moment(2025, 1, 5, 23, 59, 59, 750, 250), {0, 0, 0, 0, 1, 6, 2}},
-        {"afternoon", moment(2025, 7, 19, 13, 5, 7, 42, 0), {13, 5, 7, 42, 7, 19, 7}},
+        { "last moment of 2024", moment(2024, 12, 31, 23, 59, 59, 999, 0),
+            { 23, 59, 59, 999, 12, 31, 3 } },
+        { "first moment of 2025", moment(2024, 12, 31, 23, 59, 59, 999, 1),
+            { 0, 0, 0, 0, 1, 1, 4 } },
+        { "leap day", moment(2024, 2, 28, 23, 59, 59, 500, 500), { 0, 0, 0, 0, 2, 29, 5 } },
+        { "day after the leap day", moment(2024, 2, 29, 23, 59, 59, 0, 1000),
+            { 0, 0, 0, 0, 3, 1, 6 } },
+        { "Saturday into Sunday", moment(2025, 1, 4, 23, 59, 59, 750, 250),
+            { 0, 0, 0, 0, 1, 5, 1 } },
+        { "Sunday into Monday", moment(2025, 1, 5, 23, 59, 59, 750, 250), { 0, 0, 0, 0, 1, 6, 2 } },
+        { "afternoon", moment(2025, 7, 19, 13, 5, 7, 42, 0), { 13, 5, 7, 42, 7, 19, 7 } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 bool readableWithin(int fd, int milliseconds)
 {
-    pollfd wait{.fd = fd, .events = POLLIN, .revents = 0};
+    pollfd wait { .fd = fd, .events = POLLIN, .revents = 0 };
     return ::poll(&wait, 1, milliseconds) == 1 && (wait.revents & POLLIN);
 }
 

@@ -9,7 +9,7 @@
 #include <new>
 
 namespace mirutena::testing {
-inline std::atomic<long> allocations{0};
+inline std::atomic<long> allocations { 0 };
 }
 
 void *operator new(std::size_t size)
@@ -19,5 +19,11 @@ void *operator new(std::size_t size)
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void *p, std::size_t) noexcept
+{
+    std::free(p);
+}

@@ -16,8 +16,8 @@ public:
     void set(int year, int month, int day, int hour, int minute, int second)
     {
         using namespace std::chrono;
-        const sys_days date = std::chrono::year{year} / month / day;
-        reading_ = date + hours{hour} + minutes{minute} + seconds{second};
+        const sys_days date = std::chrono::year { year } / month / day;
+        reading_ = date + hours { hour } + minutes { minute } + seconds { second };
     }
     void step(std::chrono::seconds by) { reading_ += by; }
     void setAdvancePerReading(std::chrono::seconds by) { advance_ = by; }
@@ -29,20 +29,20 @@ public:
     {
         using namespace std::chrono;
         const sys_days date = floor<days>(reading_);
-        const year_month_day calendar{date};
-        const hh_mm_ss clock{reading_ - date};
+        const year_month_day calendar { date };
+        const hh_mm_ss clock { reading_ - date };
         reading_ += advance_;
         ++readings_;
-        return {static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
-                static_cast<int>(clock.seconds().count()), 0,
-                static_cast<int>(static_cast<unsigned>(calendar.month())),
-                static_cast<int>(static_cast<unsigned>(calendar.day())),
-                static_cast<int>(weekday{date}.c_encoding()) + 1};
+        return { static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+            static_cast<int>(clock.seconds().count()), 0,
+            static_cast<int>(static_cast<unsigned>(calendar.month())),
+            static_cast<int>(static_cast<unsigned>(calendar.day())),
+            static_cast<int>(weekday { date }.c_encoding()) + 1 };
     }
 
 private:
-    std::chrono::sys_seconds reading_{};
-    std::chrono::seconds advance_{0};
+    std::chrono::sys_seconds reading_ {};
+    std::chrono::seconds advance_ { 0 };
     int readings_ = 0;
 };
 

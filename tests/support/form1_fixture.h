@@ -41,9 +41,8 @@ struct FakePictures
 
     static std::unique_ptr<core::Picture> blank(int width, int height, bool masked)
     {
-        return std::make_unique<core::Picture>(
-            width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width * height)),
-            masked);
+        return std::make_unique<core::Picture>(width, height,
+            std::vector<std::uint32_t>(static_cast<std::size_t>(width * height)), masked);
     }
 
     const core::Picture *design(core::ElementId id) const
@@ -81,26 +80,26 @@ struct FakePictures
 // stands and that it grows or shrinks with its text.
 inline core::Size fakeMeasure(const core::LabelStyle &style, std::string_view text)
 {
-    return {10 * static_cast<int>(core::characterCount(text)), style.pixelSize};
+    return { 10 * static_cast<int>(core::characterCount(text)), style.pixelSize };
 }
 
 // A Form1 on fake pictures, clock, random source and window system.
 struct Form1Fixture
 {
-    explicit Form1Fixture(std::vector<double> numbers = {0.0})
-        : random(std::move(numbers)),
-          form([this](core::ElementId id) { return pictures.design(id); }, fakeMeasure, clock,
-               random, windowSystem)
+    explicit Form1Fixture(std::vector<double> numbers = { 0.0 })
+        : random(std::move(numbers))
+        , form([this](core::ElementId id) { return pictures.design(id); }, fakeMeasure, clock,
+              random, windowSystem)
     {
     }
 
     const core::Picture *shown(core::ElementName name, int index = 0) const
     {
-        return form.elements().at({name, index}).picture;
+        return form.elements().at({ name, index }).picture;
     }
     const std::string &text(core::ElementName name) const
     {
-        return form.elements().at({name, 0}).text;
+        return form.elements().at({ name, 0 }).text;
     }
     // Redraws so far, not counting the one at start-up: each makes seven draws.
     std::size_t redraws() const { return random.draws() / 7 - 1; }

@@ -12,7 +12,10 @@ namespace mirutena::testing {
 class ReplayRandom final : public platform::RandomSource
 {
 public:
-    explicit ReplayRandom(std::vector<double> numbers = {0.0}) : numbers_(std::move(numbers)) {}
+    explicit ReplayRandom(std::vector<double> numbers = { 0.0 })
+        : numbers_(std::move(numbers))
+    {
+    }
 
     void seed() override { ++seeds_; }
     double next() override

@@ -25,8 +25,8 @@ protected:
         std::vector<std::pair<std::string, QAccessible::Role>> out;
         QAccessibleInterface *frame = windowObject();
         for (int i = 0; i < frame->childCount(); ++i)
-            out.emplace_back(frame->child(i)->text(QAccessible::Name).toStdString(),
-                             frame->child(i)->role());
+            out.emplace_back(
+                frame->child(i)->text(QAccessible::Name).toStdString(), frame->child(i)->role());
         return out;
     }
 };
@@ -45,24 +45,18 @@ TEST_F(Form1Accessible, IsAFrameOfTheSeenElementsInReadingOrder)
     EXPECT_EQ(frame->role(), QAccessible::Window);
     EXPECT_EQ(frame->text(QAccessible::Name), QStringLiteral("ミルテナ"));
     // Until the first tick the labels are empty, as on screen.
-    EXPECT_EQ(children(), (Children{{"", text},
-                                    {"", text},
-                                    {"お天気キャスター", image},
-                                    {"晴れ", image},
-                                    {"くもり", image},
-                                    {"雨", image},
-                                    {"雪", image},
-                                    {"ぶた", image},
-                                    {"晴れ", image}}));
+    EXPECT_EQ(children(),
+        (Children { { "", text }, { "", text }, { "お天気キャスター", image }, { "晴れ", image },
+            { "くもり", image }, { "雨", image }, { "雪", image }, { "ぶた", image },
+            { "晴れ", image } }));
 
     tick();
-    EXPECT_EQ(children()[0], (std::pair<std::string, QAccessible::Role>{"9:05", text}));
-    EXPECT_EQ(children()[1], (std::pair<std::string, QAccessible::Role>{"7月18日（木）", text}));
+    EXPECT_EQ(children()[0], (std::pair<std::string, QAccessible::Role> { "9:05", text }));
+    EXPECT_EQ(children()[1], (std::pair<std::string, QAccessible::Role> { "7月18日（木）", text }));
     EXPECT_EQ(frame->text(QAccessible::Description), QStringLiteral("9:05 7月18日（木）"));
 
-    const std::pair<ElementName, int> shown[] = {{Label1, 0}, {Label2, 0}, {Image5, 0},
-                                                 {Image2, 0}, {Image2, 1}, {Image2, 2},
-                                                 {Image2, 3}, {Image2, 4}, {Image2, 5}};
+    const std::pair<ElementName, int> shown[] = { { Label1, 0 }, { Label2, 0 }, { Image5, 0 },
+        { Image2, 0 }, { Image2, 1 }, { Image2, 2 }, { Image2, 3 }, { Image2, 4 }, { Image2, 5 } };
     for (int i = 0; i < 9; ++i) {
         QAccessibleInterface *child = frame->child(i);
         const QRect place = rectOf(table(), shown[i].first, shown[i].second);
@@ -83,7 +77,7 @@ TEST_F(Form1Accessible, IsAFrameOfTheSeenElementsInReadingOrder)
     EXPECT_EQ(at(rectOf(table(), Label1).center()), 0);
     EXPECT_EQ(at(rectOf(table(), Image2, 5).center()), 8);
     EXPECT_EQ(at(rectOf(table(), Image3, 0).center()), 2);
-    EXPECT_EQ(at({240, 130}), 2);
+    EXPECT_EQ(at({ 240, 130 }), 2);
 }
 
 } // namespace

@@ -27,8 +27,8 @@ TEST(Fonts, TheLabelsDrawInIpaPGothicAtTheirDesignSizes)
         int pixelSize;
         bool italic;
     };
-    for (const Case &label : {Case{core::clockLabelStyle(), 27, false},
-                              Case{core::dateLabelStyle(), 24, true}}) {
+    for (const Case &label : { Case { core::clockLabelStyle(), 27, false },
+             Case { core::dateLabelStyle(), 24, true } }) {
         const QFontInfo info(fonts.font(label.style));
         EXPECT_EQ(info.family(), QStringLiteral("IPAPGothic"));
         EXPECT_EQ(info.pixelSize(), label.pixelSize);

@@ -25,15 +25,15 @@ TEST_F(Form1Paint, BeforeTheFirstTickShowsPortraitSymbolsAndStartEyesOnly)
     // The portrait fills the client area; symbols and eyes lie over it and
     // the map shows through their transparent pixels. No text anywhere.
     const Difference difference = differenceFromImages(shot, table(), client);
-    EXPECT_EQ(difference.count, 0) << "first at " << difference.box.x() << ","
-                                   << difference.box.y();
+    EXPECT_EQ(difference.count, 0)
+        << "first at " << difference.box.x() << "," << difference.box.y();
 
     for (int slot = 0; slot < 6; ++slot)
         EXPECT_EQ(rectOf(table(), Image2, slot).size(), QSize(32, 32)) << "slot " << slot;
-    for (const ElementName eye : {Image3, Image4}) {
-        const auto *start = table().at({eye, 0}).picture;
-        EXPECT_NE(start, table().at({eye, 1}).picture);
-        EXPECT_NE(start, table().at({eye, 2}).picture);
+    for (const ElementName eye : { Image3, Image4 }) {
+        const auto *start = table().at({ eye, 0 }).picture;
+        EXPECT_NE(start, table().at({ eye, 1 }).picture);
+        EXPECT_NE(start, table().at({ eye, 2 }).picture);
     }
     EXPECT_EQ(rectOf(table(), Image4, 0).topLeft(), QPoint(200, 75));
 }
@@ -45,11 +45,11 @@ TEST_F(Form1Paint, EyesOpenOnTwoTicksAndCloseOnTheThird)
     const QRect eyes = rectOf(table(), Image3, 0) | rectOf(table(), Image4, 0);
     const QImage start = onScreen(*window).copy(eyes);
 
-    for (const int frame : {1, 1, 2, 1}) {
-        clock.step(std::chrono::seconds{1});
+    for (const int frame : { 1, 1, 2, 1 }) {
+        clock.step(std::chrono::seconds { 1 });
         tick();
-        ASSERT_EQ(table().at({Image3, 0}).picture, table().at({Image3, frame}).picture);
-        ASSERT_EQ(table().at({Image4, 0}).picture, table().at({Image4, frame}).picture);
+        ASSERT_EQ(table().at({ Image3, 0 }).picture, table().at({ Image3, frame }).picture);
+        ASSERT_EQ(table().at({ Image4, 0 }).picture, table().at({ Image4, frame }).picture);
         const QImage shot = onScreen(*window);
         EXPECT_EQ(differenceFromImages(shot, table(), eyes).count, 0) << "frame " << frame;
         EXPECT_NE(shot.copy(eyes), start) << "the start pictures are gone";
@@ -72,8 +72,8 @@ TEST_F(Form1Paint, ClockIsWhiteFromTheTopLeftCornerAndDateMagentaUpToX249)
     // Glyphs only, inside their labels: around them the elements beneath show.
     const Difference clockGlyphs = differenceFromImages(shot, table(), clockLabel);
     const Difference dateGlyphs = differenceFromImages(shot, table(), date);
-    EXPECT_EQ(differenceFromImages(shot, table(), client).count,
-              clockGlyphs.count + dateGlyphs.count);
+    EXPECT_EQ(
+        differenceFromImages(shot, table(), client).count, clockGlyphs.count + dateGlyphs.count);
     ASSERT_GT(clockGlyphs.count, 0);
     ASSERT_GT(dateGlyphs.count, 0);
     EXPECT_LE(clockGlyphs.box.left(), 2);

@@ -57,23 +57,23 @@ TEST_F(Form1Press, OnlyARightPressOnTheBarePortraitOpensTheMenu)
         QPoint at;
         bool portrait;
     };
-    std::vector<Place> places{{"clock", rectOf(table(), Label1).center(), false},
-                              {"date", rectOf(table(), Label2).center(), false},
-                              {"first eye", rectOf(table(), Image3, 0).center(), false},
-                              {"second eye", rectOf(table(), Image4, 0).center(), false},
-                              {"portrait right of the eyes", {240, 130}, true},
-                              {"portrait left", {10, 100}, true},
-                              {"portrait bottom-left corner", {0, 191}, true}};
+    std::vector<Place> places { { "clock", rectOf(table(), Label1).center(), false },
+        { "date", rectOf(table(), Label2).center(), false },
+        { "first eye", rectOf(table(), Image3, 0).center(), false },
+        { "second eye", rectOf(table(), Image4, 0).center(), false },
+        { "portrait right of the eyes", { 240, 130 }, true },
+        { "portrait left", { 10, 100 }, true },
+        { "portrait bottom-left corner", { 0, 191 }, true } };
     for (int slot = 0; slot < 6; ++slot)
-        places.push_back({"slot " + std::to_string(slot), rectOf(table(), Image2, slot).center(),
-                          false});
+        places.push_back(
+            { "slot " + std::to_string(slot), rectOf(table(), Image2, slot).center(), false });
     // A slot's transparent corner still belongs to the slot.
-    places.push_back({"slot 0 corner", rectOf(table(), Image2, 0).topLeft(), false});
+    places.push_back({ "slot 0 corner", rectOf(table(), Image2, 0).topLeft(), false });
 
-    const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::ShiftModifier,
-                                               Qt::ControlModifier, Qt::AltModifier};
+    const Qt::KeyboardModifiers modifiers[]
+        = { Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier };
     for (const Place &place : places) {
-        for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        for (const Qt::MouseButton button : { Qt::LeftButton, Qt::RightButton, Qt::MiddleButton }) {
             for (const Qt::KeyboardModifiers held : modifiers) {
                 spy.popups = 0;
                 QTest::mousePress(&spy, button, held, place.at);
@@ -107,8 +107,8 @@ TEST_F(Form1Press, TheMenuOpensAtThePointerWithItsTwoItemsAndTheClockGoesOn)
     spy.realMenu = true;
     const QPoint pointer = spy.mapToGlobal(QPoint(240, 130));
     QCursor::setPos(pointer);
-    const std::string clockBefore = table().at({Label1, 0}).text;
-    clock.step(std::chrono::minutes{1});
+    const std::string clockBefore = table().at({ Label1, 0 }).text;
+    clock.step(std::chrono::minutes { 1 });
     window->findChild<QTimer *>(QStringLiteral("Timer1"))->start(100);
 
     bool checked = false;
@@ -126,12 +126,13 @@ TEST_F(Form1Press, TheMenuOpensAtThePointerWithItsTwoItemsAndTheClockGoesOn)
                 EXPECT_TRUE(action->isEnabled());
                 EXPECT_FALSE(action->isCheckable());
             }
-            EXPECT_EQ(texts, QStringList({QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"), QStringLiteral("終了")}));
+            EXPECT_EQ(
+                texts, QStringList({ QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"), QStringLiteral("終了") }));
             // The timer goes on firing while the menu is open.
             QTest::qWait(300);
-            EXPECT_NE(table().at({Label1, 0}).text, clockBefore);
+            EXPECT_NE(table().at({ Label1, 0 }).text, clockBefore);
         },
-        {Qt::Key_Escape});
+        { Qt::Key_Escape });
     QTest::mousePress(&spy, Qt::RightButton, Qt::NoModifier, QPoint(240, 130));
 
     EXPECT_TRUE(checked);
@@ -152,7 +153,6 @@ void PrintTo(const MenuChoice &param, std::ostream *out)
     *out << param.name;
 }
 
-
 class Form1MenuChoice : public Form1Press, public ::testing::WithParamInterface<MenuChoice>
 {
 };
@@ -167,11 +167,10 @@ TEST_P(Form1MenuChoice, RunsTheChosenCommandAfterTheMenuHasClosed)
     EXPECT_EQ(spy.ends, GetParam().ends);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Items, Form1MenuChoice,
-    ::testing::Values(MenuChoice{"Version", {Qt::Key_Down, Qt::Key_Return}, 1, 0},
-                      MenuChoice{"Exit", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 0, 1},
-                      MenuChoice{"Dismissed", {Qt::Key_Down, Qt::Key_Escape}, 0, 0}),
+INSTANTIATE_TEST_SUITE_P(Items, Form1MenuChoice,
+    ::testing::Values(MenuChoice { "Version", { Qt::Key_Down, Qt::Key_Return }, 1, 0 },
+        MenuChoice { "Exit", { Qt::Key_Down, Qt::Key_Down, Qt::Key_Return }, 0, 1 },
+        MenuChoice { "Dismissed", { Qt::Key_Down, Qt::Key_Escape }, 0, 0 }),
     [](const auto &instance) { return std::string(instance.param.name); });
 
 // How the keyboard asks for the menu: Shift+F10 as a key, the Menu key as
@@ -204,7 +203,7 @@ TEST_P(Form1KeyboardMenu, OpensTheSameMenuOverThePortraitAndKeysChoose)
             EXPECT_EQ(menu.objectName(), QStringLiteral("gmenu"));
             EXPECT_EQ(menu.pos(), spy.mapToGlobal(QPoint(128, 96)));
         },
-        {Qt::Key_Down, Qt::Key_Return});
+        { Qt::Key_Down, Qt::Key_Return });
     GetParam().send(spy);
     EXPECT_TRUE(opened);
     EXPECT_EQ(spy.popups, 0) << "the keyboard does not go through the right press";
@@ -212,19 +211,16 @@ TEST_P(Form1KeyboardMenu, OpensTheSameMenuOverThePortraitAndKeysChoose)
     EXPECT_EQ(spy.ends, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, Form1KeyboardMenu,
+INSTANTIATE_TEST_SUITE_P(Keys, Form1KeyboardMenu,
     ::testing::Values(
-        KeyboardRequest{"ShiftF10",
-                        [](QWidget &window) {
-                            QTest::keyClick(&window, Qt::Key_F10, Qt::ShiftModifier);
-                        }},
-        KeyboardRequest{"MenuKey",
-                        [](QWidget &window) {
-                            QContextMenuEvent event(QContextMenuEvent::Keyboard, {10, 10},
-                                                    window.mapToGlobal(QPoint(10, 10)));
-                            QApplication::sendEvent(&window, &event);
-                        }}),
+        KeyboardRequest { "ShiftF10",
+            [](QWidget &window) { QTest::keyClick(&window, Qt::Key_F10, Qt::ShiftModifier); } },
+        KeyboardRequest { "MenuKey",
+            [](QWidget &window) {
+                QContextMenuEvent event(
+                    QContextMenuEvent::Keyboard, { 10, 10 }, window.mapToGlobal(QPoint(10, 10)));
+                QApplication::sendEvent(&window, &event);
+            } }),
     [](const auto &instance) { return std::string(instance.param.name); });
 
 TEST_F(Form1Press, NeitherPlainF10NorAMouseContextMenuEventOpensTheMenu)
@@ -232,7 +228,7 @@ TEST_F(Form1Press, NeitherPlainF10NorAMouseContextMenuEventOpensTheMenu)
     SpyForm1 &spy = openSpy();
     // A menu opened here would run this in its own event loop.
     bool opened = false;
-    whenMenuOpens([&](QMenu &) { opened = true; }, {Qt::Key_Escape});
+    whenMenuOpens([&](QMenu &) { opened = true; }, { Qt::Key_Escape });
     QTest::keyClick(&spy, Qt::Key_F10);
     QTest::keyClick(&spy, Qt::Key_F10, Qt::ControlModifier);
     // Sent after a right press anywhere, on the clock as on the portrait.
@@ -256,12 +252,12 @@ TEST_F(Form1Press, AnAccessibilityPressClosesTheMenuAndRunsTheCommandOnce)
 {
     SpyForm1 &spy = openSpy();
     spy.realMenu = true;
-    for (const int item : {0, 1}) {
+    for (const int item : { 0, 1 }) {
         spy.versionDialogs = spy.ends = 0;
         whenMenuOpens(
             [&](QMenu &menu) {
                 EXPECT_EQ(QAccessible::queryAccessibleInterface(&menu)->text(QAccessible::Name),
-                          QStringLiteral("メニュー"));
+                    QStringLiteral("メニュー"));
                 QAccessibleActionInterface *actions = itemActions(menu, item);
                 ASSERT_NE(actions, nullptr);
                 actions->doAction(QAccessibleActionInterface::pressAction());

@@ -22,7 +22,7 @@ TEST_F(HighDpi, PicturesArePixelDoubledAndTextDrawnAtTheScaledSize)
 
     const QRect clockLabel = rectOf(table(), Label1);
     const QRect date = rectOf(table(), Label2);
-    const Difference all = differenceFromImages(shot, table(), {0, 0, 256, 192}, 2);
+    const Difference all = differenceFromImages(shot, table(), { 0, 0, 256, 192 }, 2);
     const Difference clockGlyphs = differenceFromImages(shot, table(), clockLabel, 2);
     const Difference dateGlyphs = differenceFromImages(shot, table(), date, 2);
     // Outside the labels every device pixel is its picture pixel, unblurred.

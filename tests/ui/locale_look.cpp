@@ -60,7 +60,7 @@ int main(int argc, char *argv[])
 
     mirutena::testing::FakeClock clock;
     clock.set(2024, 12, 31, 23, 59, 59);
-    mirutena::testing::ReplayRandom random({0.0, 0.25, 0.45, 0.65, 0.85, 0.1, 0.5});
+    mirutena::testing::ReplayRandom random({ 0.0, 0.25, 0.45, 0.65, 0.85, 0.1, 0.5 });
     mirutena::ui::Form1 window(clock, random);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window, 10'000))
@@ -76,12 +76,12 @@ int main(int argc, char *argv[])
     dialog.show();
     if (!QTest::qWaitForWindowExposed(&dialog, 10'000))
         return 1;
-    const Shot shots[] = {{"window", main}, {"dialog", uitest::onScreen(dialog)}};
+    const Shot shots[] = { { "window", main }, { "dialog", uitest::onScreen(dialog) } };
 
     std::printf("locale %s, platform %s, clock \"%s\", date \"%s\"\n",
-                qPrintable(QLocale::system().name()), qPrintable(QGuiApplication::platformName()),
-                window.gadget().elements().at({mirutena::core::ElementName::Label1, 0}).text.c_str(),
-                window.gadget().elements().at({mirutena::core::ElementName::Label2, 0}).text.c_str());
+        qPrintable(QLocale::system().name()), qPrintable(QGuiApplication::platformName()),
+        window.gadget().elements().at({ mirutena::core::ElementName::Label1, 0 }).text.c_str(),
+        window.gadget().elements().at({ mirutena::core::ElementName::Label2, 0 }).text.c_str());
     int status = 0;
     for (const Shot &shot : shots) {
         const QString file = QStringLiteral("%1.png").arg(QLatin1String(shot.name));
@@ -89,12 +89,12 @@ int main(int argc, char *argv[])
             return 1;
         if (argc < 3)
             continue;
-        const QImage reference =
-            QImage(QDir(QString::fromLocal8Bit(argv[2])).filePath(file)).convertToFormat(shot.image.format());
+        const QImage reference = QImage(QDir(QString::fromLocal8Bit(argv[2])).filePath(file))
+                                     .convertToFormat(shot.image.format());
         QRect box;
         if (const int count = differingPixels(shot.image, reference, box)) {
             std::printf("%s: %d pixels differ from the reference, within %dx%d+%d+%d\n", shot.name,
-                        count, box.width(), box.height(), box.x(), box.y());
+                count, box.width(), box.height(), box.x(), box.y());
             status = 1;
         }
     }

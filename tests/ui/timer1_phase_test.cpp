@@ -21,9 +21,13 @@ namespace {
 class FiringRecorder : public QObject
 {
 public:
-    explicit FiringRecorder(mirutena::platform::Clock &clock) : clock_(clock) { started_.start(); }
+    explicit FiringRecorder(mirutena::platform::Clock &clock)
+        : clock_(clock)
+    {
+        started_.start();
+    }
 
-    std::vector<int> phases;       // milliseconds into the wall clock's second
+    std::vector<int> phases; // milliseconds into the wall clock's second
     std::vector<qint64> sinceStart;
 
 protected:
@@ -49,7 +53,7 @@ private:
 TEST(Timer1Phase, MostOfTenTicksComeWithin20MillisecondsAfterASecondTurns)
 {
     mirutena::platform::SystemClock clock;
-    mirutena::testing::ReplayRandom random({0.5});
+    mirutena::testing::ReplayRandom random({ 0.5 });
     FiringRecorder recorder(clock);
     mirutena::ui::Form1 window(clock, random);
     auto *timer1 = window.findChild<QTimer *>(QStringLiteral("Timer1"));

@@ -92,8 +92,8 @@ TEST_F(VerInfoTest, IsBuiltAsDesignedWithTheFocusOnTheOkButton)
         EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
         const Qt::WindowFlags flags = dialog.windowFlags();
         EXPECT_TRUE(flags & Qt::WindowTitleHint);
-        EXPECT_FALSE(flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                              Qt::WindowMinMaxButtonsHint));
+        EXPECT_FALSE(flags
+            & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint));
         // Centred over the main window, to the pixel that halving allows.
         const QPoint offCentre = dialog.geometry().center() - window->geometry().center();
         EXPECT_LE(offCentre.manhattanLength(), 1) << offCentre.x() << "," << offCentre.y();
@@ -112,14 +112,15 @@ TEST_F(VerInfoTest, IsBuiltAsDesignedWithTheFocusOnTheOkButton)
         // The logo as decoded, pixel for pixel, at its own size.
         const mirutena::core::Picture logo = mirutena::assets::versionLogo();
         EXPECT_EQ(dialog.grab(QRect(8, 8, 96, 96)).toImage().convertToFormat(QImage::Format_RGB32),
-                  mirutena::ui::imageOf(logo).convertToFormat(QImage::Format_RGB32));
+            mirutena::ui::imageOf(logo).convertToFormat(QImage::Format_RGB32));
         struct Text
         {
             const char *name;
             QRect place;
         };
-        for (const Text &text : {Text{"Label3", {120, 8, 81, 57}}, Text{"Label1", {104, 96, 113, 17}},
-                                 Text{"Label2", {0, 112, 233, 17}}}) {
+        for (const Text &text :
+            { Text { "Label3", { 120, 8, 81, 57 } }, Text { "Label1", { 104, 96, 113, 17 } },
+                Text { "Label2", { 0, 112, 233, 17 } } }) {
             auto *label = element<QLabel>(dialog, text.name);
             ASSERT_NE(label, nullptr) << text.name;
             EXPECT_EQ(label->geometry(), text.place) << text.name;
@@ -129,7 +130,8 @@ TEST_F(VerInfoTest, IsBuiltAsDesignedWithTheFocusOnTheOkButton)
         }
         EXPECT_EQ(element<QLabel>(dialog, "Label3")->text(), QStringLiteral("ミルテナver2.1"));
         EXPECT_EQ(element<QLabel>(dialog, "Label3")->font().pixelSize(), 16);
-        EXPECT_TRUE(element<QLabel>(dialog, "Label2")->text().endsWith(QStringLiteral(".example/")));
+        EXPECT_TRUE(
+            element<QLabel>(dialog, "Label2")->text().endsWith(QStringLiteral(".example/")));
         ok->click();
     });
 }
@@ -144,19 +146,19 @@ TEST_F(VerInfoTest, ScreenReadersReadItsTextsInTheOrderShown)
         const QString credit = element<QLabel>(dialog, "Label1")->text();
         const QString address = element<QLabel>(dialog, "Label2")->text();
         EXPECT_EQ(object->text(QAccessible::Description),
-                  QStringList({title, credit, address}).join(u'\n'));
+            QStringList({ title, credit, address }).join(u'\n'));
 
         QList<std::pair<QString, QAccessible::Role>> children;
         for (int i = 0; i < object->childCount(); ++i) {
-            children.append({object->child(i)->text(QAccessible::Name), object->child(i)->role()});
+            children.append(
+                { object->child(i)->text(QAccessible::Name), object->child(i)->role() });
             EXPECT_EQ(object->indexOfChild(object->child(i)), i);
         }
-        const QList<std::pair<QString, QAccessible::Role>> wanted{
-            {QStringLiteral("ミルテナのロゴ"), QAccessible::Graphic},
-            {title, QAccessible::StaticText},
-            {credit, QAccessible::StaticText},
-            {address, QAccessible::StaticText},
-            {QStringLiteral("ＯＫ"), QAccessible::Button}};
+        const QList<std::pair<QString, QAccessible::Role>> wanted {
+            { QStringLiteral("ミルテナのロゴ"), QAccessible::Graphic },
+            { title, QAccessible::StaticText }, { credit, QAccessible::StaticText },
+            { address, QAccessible::StaticText }, { QStringLiteral("ＯＫ"), QAccessible::Button }
+        };
         EXPECT_EQ(children, wanted);
         EXPECT_TRUE(object->child(4)->state().defaultButton);
         element<QPushButton>(dialog, "Command1")->click();
@@ -184,7 +186,6 @@ void PrintTo(const KeyCase &param, std::ostream *out)
     *out << param.name;
 }
 
-
 class VerInfoKey : public VerInfoTest, public ::testing::WithParamInterface<KeyCase>
 {
 };
@@ -193,17 +194,17 @@ TEST_P(VerInfoKey, PressesTheOkButtonAndCloses)
 {
     openDialog([&](VerInfoDialog &dialog) {
         int clicks = 0;
-        QObject::connect(element<QPushButton>(dialog, "Command1"), &QPushButton::clicked, [&] { ++clicks; });
+        QObject::connect(
+            element<QPushButton>(dialog, "Command1"), &QPushButton::clicked, [&] { ++clicks; });
         QTest::keyClick(QApplication::focusWidget(), GetParam().key);
         EXPECT_EQ(clicks, 1);
     });
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, VerInfoKey,
-                         ::testing::Values(KeyCase{"Return", Qt::Key_Return},
-                                           KeyCase{"Enter", Qt::Key_Enter},
-                                           KeyCase{"Space", Qt::Key_Space}),
-                         [](const auto &instance) { return std::string(instance.param.name); });
+    ::testing::Values(KeyCase { "Return", Qt::Key_Return }, KeyCase { "Enter", Qt::Key_Enter },
+        KeyCase { "Space", Qt::Key_Space }),
+    [](const auto &instance) { return std::string(instance.param.name); });
 
 TEST_F(VerInfoTest, AWindowSystemCloseClosesIt)
 {
@@ -239,7 +240,7 @@ TEST_F(VerInfoTest, TheMainWindowTakesNoInputWhileItsTicksGoOn)
 
         window->findChild<QTimer *>(QStringLiteral("Timer1"))->start(100);
         QTest::qWait(300);
-        EXPECT_EQ(table().at({Label1, 0}).text, "9:05") << "a tick ran behind the dialog";
+        EXPECT_EQ(table().at({ Label1, 0 }).text, "9:05") << "a tick ran behind the dialog";
         element<QPushButton>(dialog, "Command1")->click();
     });
     holdTimer();

@@ -30,8 +30,8 @@ protected:
     }
 
     mirutena::platform::SystemClock clock;
-    mirutena::testing::ReplayRandom random{{0.5}};
-    mirutena::ui::Form1 window{clock, random};
+    mirutena::testing::ReplayRandom random { { 0.5 } };
+    mirutena::ui::Form1 window { clock, random };
 };
 
 TEST_F(Wayland, StartsTicksAndEndsCleanlyWhenClosed)
@@ -40,7 +40,7 @@ TEST_F(Wayland, StartsTicksAndEndsCleanlyWhenClosed)
     EXPECT_EQ(window.windowHandle()->minimumSize(), QSize(256, 192));
     EXPECT_EQ(window.windowHandle()->maximumSize(), QSize(256, 192));
 
-    const std::string &clockText = window.gadget().elements().at({ElementName::Label1, 0}).text;
+    const std::string &clockText = window.gadget().elements().at({ ElementName::Label1, 0 }).text;
     EXPECT_TRUE(QTest::qWaitFor([&] { return !clockText.empty(); }, 3000)) << "no tick came";
 
     QTimer::singleShot(0, &window, [&] { window.windowHandle()->close(); });
@@ -59,16 +59,15 @@ TEST_F(Wayland, StartsTicksAndEndsCleanlyWhenClosed)
     handle->setWindowStates(handle->windowStates() ^ Qt::WindowMaximized);
     const bool restored = QTest::qWaitFor(
         [&] {
-            return handle->windowStates() == Qt::WindowNoState && window.size() == fixed &&
-                   handle->minimumSize() == fixed && handle->maximumSize() == fixed;
+            return handle->windowStates() == Qt::WindowNoState && window.size() == fixed
+                && handle->minimumSize() == fixed && handle->maximumSize() == fixed;
         },
         5000);
     if (restored)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << handle->windowStates() << " at " << window.width() << "x" << window.height()
-           << ", at most " << handle->maximumSize().width() << "x"
-           << handle->maximumSize().height();
+        << handle->windowStates() << " at " << window.width() << "x" << window.height()
+        << ", at most " << handle->maximumSize().width() << "x" << handle->maximumSize().height();
 }
 
 // Of any two ticks one at least moves the eyes, and so draws a frame.
@@ -78,7 +77,7 @@ public:
     explicit Ticks(mirutena::ui::Form1 &window)
     {
         QObject::connect(window.findChild<QTimer *>(QStringLiteral("Timer1")), &QTimer::timeout,
-                         [this] { ++count_; });
+            [this] { ++count_; });
     }
     bool nextDrawn()
     {
@@ -122,9 +121,9 @@ TEST_F(Wayland, VersionDialogsMaximiseKeepsTheConnection)
             return;
         if (QTest::qWaitForWindowExposed(dialog, 15'000)) {
             pressed = true;
-            EXPECT_TRUE(maximisedAndRestored(
-                *dialog, QSize(mirutena::core::verInfo::clientSize.width,
-                               mirutena::core::verInfo::clientSize.height)));
+            EXPECT_TRUE(maximisedAndRestored(*dialog,
+                QSize(mirutena::core::verInfo::clientSize.width,
+                    mirutena::core::verInfo::clientSize.height)));
             dialog->repaint();
             EXPECT_TRUE(ticks.nextDrawn());
         }

@@ -14,8 +14,8 @@ using namespace mirutena;
 
 QRect rectOf(const ElementTable &table, ElementName name, int index)
 {
-    const core::Rect rect = table.at({name, index}).pixelRect();
-    return {rect.x, rect.y, rect.width, rect.height};
+    const core::Rect rect = table.at({ name, index }).pixelRect();
+    return { rect.x, rect.y, rect.width, rect.height };
 }
 
 QRgb imagesPixel(const ElementTable &table, int x, int y)
@@ -33,8 +33,8 @@ QRgb imagesPixel(const ElementTable &table, int x, int y)
     return 0;
 }
 
-Difference differenceFromImages(const QImage &shot, const ElementTable &table, const QRect &area,
-                                int scale)
+Difference differenceFromImages(
+    const QImage &shot, const ElementTable &table, const QRect &area, int scale)
 {
     Difference difference;
     for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -70,8 +70,10 @@ bool hasColour(const QImage &shot, const QRect &area, QRgb colour, int scale)
 QImage onScreen(QWidget &window)
 {
     settle();
-    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(
-        QImage::Format_RGB32);
+    return window.screen()
+        ->grabWindow(window.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 QImage freshlyPainted(QWidget &window)
@@ -89,7 +91,11 @@ void settle()
     }
 }
 
-HangGuard::HangGuard(std::chrono::seconds limit) : limit_(limit), watcher_([this] { watch(); }) {}
+HangGuard::HangGuard(std::chrono::seconds limit)
+    : limit_(limit)
+    , watcher_([this] { watch(); })
+{
+}
 
 HangGuard::~HangGuard()
 {
@@ -126,10 +132,10 @@ void HangGuard::watch()
     while (!done_) {
         if (running_.empty()) {
             changed_.wait(lock);
-        } else if (changed_.wait_until(lock, deadline_) == std::cv_status::timeout &&
-                   !running_.empty() && std::chrono::steady_clock::now() >= deadline_) {
+        } else if (changed_.wait_until(lock, deadline_) == std::cv_status::timeout
+            && !running_.empty() && std::chrono::steady_clock::now() >= deadline_) {
             std::fprintf(stderr, "%s still runs after %lld s: it hangs\n", running_.c_str(),
-                         static_cast<long long>(limit_.count()));
+                static_cast<long long>(limit_.count()));
             std::fflush(stderr);
             std::_Exit(3);
         }

@@ -55,8 +55,8 @@ struct Difference
     int count = 0;
     QRect box; // in client pixels
 };
-Difference differenceFromImages(const QImage &shot, const ElementTable &table, const QRect &area,
-                                int scale = 1);
+Difference differenceFromImages(
+    const QImage &shot, const ElementTable &table, const QRect &area, int scale = 1);
 
 // Whether an RGB colour occurs within the client-pixel area of the image.
 bool hasColour(const QImage &shot, const QRect &area, QRgb colour, int scale = 1);
@@ -121,8 +121,8 @@ protected:
     mirutena::testing::FakeClock clock;
     // Start-up: symbols 0 1 2 3 4 0 and portrait 4; the redraw after it:
     // symbols 4 3 2 1 0 4 and portrait 6.
-    mirutena::testing::ReplayRandom random{
-        {0.0, 0.25, 0.45, 0.65, 0.85, 0.1, 0.5, 0.9, 0.7, 0.5, 0.3, 0.1, 0.95, 0.99}};
+    mirutena::testing::ReplayRandom random { { 0.0, 0.25, 0.45, 0.65, 0.85, 0.1, 0.5, 0.9, 0.7, 0.5,
+        0.3, 0.1, 0.95, 0.99 } };
     std::unique_ptr<mirutena::ui::Form1> window;
 };
 

@@ -31,20 +31,20 @@ struct Zone
     const char *file;
     int hoursAhead;
 };
-constexpr Zone tokyo{"/usr/share/zoneinfo/Etc/GMT-9", 9};
-constexpr Zone newYork{"/usr/share/zoneinfo/Etc/GMT+5", -5};
+constexpr Zone tokyo { "/usr/share/zoneinfo/Etc/GMT-9", 9 };
+constexpr Zone newYork { "/usr/share/zoneinfo/Etc/GMT+5", -5 };
 
 int hourIn(const Zone &zone)
 {
     const std::time_t now = std::time(nullptr);
-    std::tm utc{};
+    std::tm utc {};
     ::gmtime_r(&now, &utc);
     return (utc.tm_hour + zone.hoursAhead + 24) % 24;
 }
 
 int shownHour(const mirutena::ui::Form1 &window)
 {
-    const std::string &text = window.gadget().elements().at({ElementName::Label1, 0}).text;
+    const std::string &text = window.gadget().elements().at({ ElementName::Label1, 0 }).text;
     return text.empty() ? -1 : std::atoi(text.c_str());
 }
 

@@ -22,22 +22,22 @@ TEST(Faces, TheFirstFaceWithEveryGlyphIsTaken)
 {
     const std::wstring design = wideText(core::designFamily);
     const FaceCase cases[] = {
-        {{L"IPAPGothic"}, L"IPAPGothic"},
-        {{L"IPAPGothic", L"Noto Sans CJK JP"}, L"IPAPGothic"},
-        {{L"Noto Sans CJK JP"}, L"Noto Sans CJK JP"},
-        {{L"VL PGothic", L"MS PGothic"}, L"MS PGothic"},
-        {{design, L"IPAPGothic"}, design},
+        { { L"IPAPGothic" }, L"IPAPGothic" },
+        { { L"IPAPGothic", L"Noto Sans CJK JP" }, L"IPAPGothic" },
+        { { L"Noto Sans CJK JP" }, L"Noto Sans CJK JP" },
+        { { L"VL PGothic", L"MS PGothic" }, L"MS PGothic" },
+        { { design, L"IPAPGothic" }, design },
         // None has the glyphs: the design face, for the system to map.
-        {{}, design},
+        { {}, design },
     };
     for (const FaceCase &c : cases) {
         std::vector<std::wstring> asked;
-        const std::wstring chosen =
-            firstFaceWithGlyphs(core::japaneseFaces, [&](const std::wstring &face) {
-                asked.push_back(face);
-                return std::find(c.withGlyphs.begin(), c.withGlyphs.end(), face) !=
-                       c.withGlyphs.end();
-            });
+        const std::wstring chosen
+            = firstFaceWithGlyphs(core::japaneseFaces, [&](const std::wstring &face) {
+                  asked.push_back(face);
+                  return std::find(c.withGlyphs.begin(), c.withGlyphs.end(), face)
+                      != c.withGlyphs.end();
+              });
         EXPECT_EQ(chosen, c.chosen);
         // Asked in the list's order, up to the one taken.
         ASSERT_FALSE(asked.empty());

@@ -24,26 +24,26 @@ std::vector<ElementState> elementStates(const core::ElementTable &table)
 {
     std::vector<ElementState> states;
     for (const core::Element &element : table.stack())
-        states.push_back({element.picture, element.text, element.pixelRect()});
+        states.push_back({ element.picture, element.text, element.pixelRect() });
     return states;
 }
 
 // What a step changed, found without the table's own damage list: the old
 // and the new rectangle of every element whose picture or text changed,
 // clipped to the client area, in device pixels.
-HRGN changedRegion(const std::vector<ElementState> &before, const std::vector<ElementState> &after,
-                   int scale)
+HRGN changedRegion(
+    const std::vector<ElementState> &before, const std::vector<ElementState> &after, int scale)
 {
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     for (std::size_t i = 0; i < before.size(); ++i) {
         if (before[i].picture == after[i].picture && before[i].text == after[i].text)
             continue;
-        for (const core::Rect &rect : {before[i].rect, after[i].rect}) {
+        for (const core::Rect &rect : { before[i].rect, after[i].rect }) {
             const core::Rect seen = rect.intersected(core::clientArea);
             if (seen.isEmpty())
                 continue;
-            HRGN part = CreateRectRgn(seen.x * scale, seen.y * scale, seen.right() * scale,
-                                      seen.bottom() * scale);
+            HRGN part = CreateRectRgn(
+                seen.x * scale, seen.y * scale, seen.right() * scale, seen.bottom() * scale);
             CombineRgn(region, region, part, RGN_OR);
             DeleteObject(part);
         }
@@ -57,9 +57,9 @@ std::string boxOf(HRGN region)
     const int kind = GetRgnBox(region, &box);
     if (kind == NULLREGION)
         return "nothing";
-    return std::to_string(box.left) + "," + std::to_string(box.top) + " to " +
-           std::to_string(box.right) + "," + std::to_string(box.bottom) +
-           (kind == COMPLEXREGION ? " (several rectangles)" : "");
+    return std::to_string(box.left) + "," + std::to_string(box.top) + " to "
+        + std::to_string(box.right) + "," + std::to_string(box.bottom)
+        + (kind == COMPLEXREGION ? " (several rectangles)" : "");
 }
 
 struct Step
@@ -67,19 +67,22 @@ struct Step
     const char *what;
     int hour, minute, second;
     bool quiet;
-    friend std::ostream &operator<<(std::ostream &out, const Step &step) { return out << step.what; }
+    friend std::ostream &operator<<(std::ostream &out, const Step &step)
+    {
+        return out << step.what;
+    }
 };
 
 // From the first tick at 12:34:56, the eyes open: a blink cycle, a new
 // minute, a ten-minute redraw.
 constexpr Step steps[] = {
-    {"eyes stay open in the same minute", 12, 34, 57, true},
-    {"eyes close", 12, 34, 58, false},
-    {"eyes open", 12, 34, 59, false},
-    {"a new minute, eyes stay open", 12, 35, 0, false},
-    {"eyes close", 12, 39, 59, false},
-    {"ten-minute redraw", 12, 40, 0, false},
-    {"eyes stay open", 12, 40, 1, true},
+    { "eyes stay open in the same minute", 12, 34, 57, true },
+    { "eyes close", 12, 34, 58, false },
+    { "eyes open", 12, 34, 59, false },
+    { "a new minute, eyes stay open", 12, 35, 0, false },
+    { "eyes close", 12, 39, 59, false },
+    { "ten-minute redraw", 12, 40, 0, false },
+    { "eyes stay open", 12, 40, 1, true },
 };
 
 void expectOnlyChangesInvalidated(ShownWindow &f)
@@ -92,8 +95,8 @@ void expectOnlyChangesInvalidated(ShownWindow &f)
         f.clock.set(2024, 7, 18, step.hour, step.minute, step.second);
         f.window.Timer1_Timer();
 
-        HRGN expected = changedRegion(before, elementStates(f.window.gadget().elements()),
-                                      f.window.scale());
+        HRGN expected
+            = changedRegion(before, elementStates(f.window.gadget().elements()), f.window.scale());
         HRGN invalid = CreateRectRgn(0, 0, 0, 0);
         GetUpdateRgn(window, invalid, FALSE);
         EXPECT_TRUE(EqualRgn(invalid, expected))
@@ -116,7 +119,7 @@ core::Size clientSize(HWND window)
 {
     RECT client;
     GetClientRect(window, &client);
-    return {client.right - client.left, client.bottom - client.top};
+    return { client.right - client.left, client.bottom - client.top };
 }
 
 // Every device pixel of the bare portrait, where no other element lies,
@@ -125,13 +128,13 @@ void expectPortraitAtScale(ShownWindow &f)
 {
     const int scale = f.window.scale();
     const core::ElementTable &table = f.window.gadget().elements();
-    const core::Picture &portrait = *table.at({Image5, 0}).picture;
+    const core::Picture &portrait = *table.at({ Image5, 0 }).picture;
     const HDC dc = GetDC(f.window.handle());
     int checked = 0;
     for (int y = 0; y < core::clientArea.height; y += 7) {
         for (int x = 0; x < core::clientArea.width; x += 7) {
             const core::Element *top = table.topmostAt(x, y);
-            if (!top || top->id != core::ElementId{Image5, 0})
+            if (!top || top->id != core::ElementId { Image5, 0 })
                 continue;
             const std::uint32_t argb = portrait.pixel(x, y);
             const COLORREF wanted = RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
@@ -152,14 +155,14 @@ TEST(Form1Window, TakesANewDpiAtTwiceTheSizeAndBack)
     ShownWindow f;
     const HWND window = f.window.handle();
     expectPortraitAtScale(f);
-    const core::Rect clockAt100 = f.window.gadget().elements().at({Label1, 0}).pixelRect();
-    ASSERT_EQ(clientSize(window), (core::Size{256, 192}));
+    const core::Rect clockAt100 = f.window.gadget().elements().at({ Label1, 0 }).pixelRect();
+    ASSERT_EQ(clientSize(window), (core::Size { 256, 192 }));
 
-    RECT suggested{40, 30, 40 + 600, 30 + 480};
+    RECT suggested { 40, 30, 40 + 600, 30 + 480 };
     SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
     f.settle();
     EXPECT_EQ(f.window.scale(), 2);
-    EXPECT_EQ(clientSize(window), (core::Size{512, 384}));
+    EXPECT_EQ(clientSize(window), (core::Size { 512, 384 }));
     RECT outer;
     GetWindowRect(window, &outer);
     EXPECT_EQ(outer.left, 40);
@@ -167,7 +170,7 @@ TEST(Form1Window, TakesANewDpiAtTwiceTheSizeAndBack)
     expectPortraitAtScale(f);
     // Measured anew at the new scale, the clock keeps its size in design
     // pixels, give or take the rounding of its glyphs.
-    const core::Rect clockAt200 = f.window.gadget().elements().at({Label1, 0}).pixelRect();
+    const core::Rect clockAt200 = f.window.gadget().elements().at({ Label1, 0 }).pixelRect();
     EXPECT_EQ(clockAt200.x, clockAt100.x);
     EXPECT_NEAR(clockAt200.width, clockAt100.width, 3);
     EXPECT_NEAR(clockAt200.height, clockAt100.height, 2);
@@ -176,8 +179,8 @@ TEST(Form1Window, TakesANewDpiAtTwiceTheSizeAndBack)
     SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&outer));
     f.settle();
     EXPECT_EQ(f.window.scale(), 1);
-    EXPECT_EQ(clientSize(window), (core::Size{256, 192}));
-    EXPECT_EQ(f.window.gadget().elements().at({Label1, 0}).pixelRect(), clockAt100);
+    EXPECT_EQ(clientSize(window), (core::Size { 256, 192 }));
+    EXPECT_EQ(f.window.gadget().elements().at({ Label1, 0 }).pixelRect(), clockAt100);
 }
 
 } // namespace

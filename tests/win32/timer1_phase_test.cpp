@@ -32,7 +32,7 @@ private:
 TEST(Timer1Phase, FiveTicksEachJustAfterASecondTurns)
 {
     RecordingClock clock;
-    ReplayRandom random({0.5});
+    ReplayRandom random({ 0.5 });
     win32::Form1Window window(clock, random);
     window.show(SW_SHOWNOACTIVATE);
     clock.readings.reserve(16);
@@ -47,8 +47,8 @@ TEST(Timer1Phase, FiveTicksEachJustAfterASecondTurns)
     ASSERT_GE(clock.readings.size(), 6u);
     for (std::size_t i = 1; i < clock.readings.size(); ++i) {
         const platform::LocalTime &tick = clock.readings[i];
-        EXPECT_LT(tick.millisecond, 50) << "tick " << i << " came " << tick.millisecond
-                                        << " ms into its second";
+        EXPECT_LT(tick.millisecond, 50)
+            << "tick " << i << " came " << tick.millisecond << " ms into its second";
         if (i > 1) {
             EXPECT_EQ(tick.second, (clock.readings[i - 1].second + 1) % 60)
                 << "tick " << i << " is not one second after the one before";

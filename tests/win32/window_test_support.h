@@ -6,14 +6,15 @@
 
 #include <windows.h>
 
-
 namespace mirutena::testing {
 
 // The real main window on a fake clock and random source, shown without
 // taking the focus, its first tick done and everything painted.
 struct ShownWindow
 {
-    ShownWindow() : clock(clockAt(2024, 7, 18, 12, 34, 56)), window(clock, random)
+    ShownWindow()
+        : clock(clockAt(2024, 7, 18, 12, 34, 56))
+        , window(clock, random)
     {
         window.show(SW_SHOWNOACTIVATE);
         window.Timer1_Timer();
@@ -45,7 +46,7 @@ struct ShownWindow
 
     FakeClock clock;
     // Five numbers for seven draws a redraw: each redraw picks anew.
-    ReplayRandom random{{0.1, 0.5, 0.9, 0.3, 0.7}};
+    ReplayRandom random { { 0.1, 0.5, 0.9, 0.3, 0.7 } };
     win32::Form1Window window;
 };
 

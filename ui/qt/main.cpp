@@ -13,7 +13,7 @@ int main(int argc, char *argv[])
     // One wakeup a second: Qt's own event loop instead of glib's, and no
     // shared-memory image transfer, whose completion event costs a second
     // wakeup for every tiny repaint. A user's own setting wins.
-    for (const char *name : {"QT_NO_GLIB", "QT_XCB_NO_MITSHM"}) {
+    for (const char *name : { "QT_NO_GLIB", "QT_XCB_NO_MITSHM" }) {
         if (!qEnvironmentVariableIsSet(name))
             qputenv(name, "1");
     }

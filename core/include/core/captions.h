@@ -20,7 +20,8 @@ inline constexpr std::string_view okButton = "ＯＫ";
 // What the pictures show, in words for screen readers: the forecast symbols
 // of the stores Image1(0) to Image1(4), the presenter whichever portrait is
 // shown, and the version dialog's logo.
-inline constexpr std::array<std::string_view, 5> symbolNames{"晴れ", "くもり", "雨", "雪", "ぶた"};
+inline constexpr std::array<std::string_view, 5> symbolNames { "晴れ", "くもり", "雨", "雪",
+    "ぶた" };
 inline constexpr std::string_view presenterName = "お天気キャスター";
 inline constexpr std::string_view verInfoLogoName = "ミルテナのロゴ";
 

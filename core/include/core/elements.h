@@ -48,7 +48,7 @@ struct Element
     int width = 0;
     int height = 0;
     const Picture *picture = nullptr; // images only; shared, not owned
-    std::string text;                 // labels only
+    std::string text; // labels only
     const LabelStyle *style = nullptr; // labels only
 
     // The pixel rectangle the element covers and answers presses in.

@@ -12,7 +12,7 @@ inline constexpr std::string_view designFamily = "ＭＳ Ｐゴシック";
 // design face by its Japanese and its English name, then proportional
 // Gothic faces of the same build that Linux desktops carry. A front end
 // takes the first one installed that has the glyphs the gadget shows.
-inline constexpr std::array<std::string_view, 5> japaneseFaces{
-    designFamily, "MS PGothic", "IPAPGothic", "VL PGothic", "Noto Sans CJK JP"};
+inline constexpr std::array<std::string_view, 5> japaneseFaces { designFamily, "MS PGothic",
+    "IPAPGothic", "VL PGothic", "Noto Sans CJK JP" };
 
 } // namespace mirutena::core

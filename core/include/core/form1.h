@@ -26,13 +26,13 @@ class Form1
 {
 public:
     Form1(const DesignPictures &pictures, TextMeasure measure, platform::Clock &clock,
-          platform::RandomSource &random, WindowSystem &windowSystem);
+        platform::RandomSource &random, WindowSystem &windowSystem);
 
     void Form_Load();
     void goff_Click();
     void gver_Click();
-    void image5_MouseDown(std::int16_t index, std::int16_t button, std::int16_t shift, float x,
-                          float y);
+    void image5_MouseDown(
+        std::int16_t index, std::int16_t button, std::int16_t shift, float x, float y);
     void Timer1_Timer();
 
     // Routes a press at a client-area pixel to the topmost element there;

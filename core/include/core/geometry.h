@@ -30,8 +30,11 @@ struct Rect
     bool isEmpty() const { return width <= 0 || height <= 0; }
     int right() const { return x + width; }
     int bottom() const { return y + height; }
-    bool contains(int px, int py) const { return px >= x && px < right() && py >= y && py < bottom(); }
-    Size size() const { return {width, height}; }
+    bool contains(int px, int py) const
+    {
+        return px >= x && px < right() && py >= y && py < bottom();
+    }
+    Size size() const { return { width, height }; }
     Rect intersected(const Rect &other) const;
     friend bool operator==(const Rect &, const Rect &) = default;
 };
@@ -41,6 +44,6 @@ struct Rect
 Rect centredIn(Size size, const Rect &area);
 
 // The main window's client area.
-inline constexpr Rect clientArea{0, 0, 256, 192};
+inline constexpr Rect clientArea { 0, 0, 256, 192 };
 
 } // namespace mirutena::core

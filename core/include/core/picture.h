@@ -22,11 +22,17 @@ public:
     using Decoder = std::function<Picture()>;
 
     Picture(int width, int height, std::vector<std::uint32_t> pixels, bool masked)
-        : width_(width), height_(height), masked_(masked), pixels_(std::move(pixels))
+        : width_(width)
+        , height_(height)
+        , masked_(masked)
+        , pixels_(std::move(pixels))
     {
     }
     Picture(int width, int height, bool masked, Decoder decode)
-        : width_(width), height_(height), masked_(masked), decode_(std::move(decode))
+        : width_(width)
+        , height_(height)
+        , masked_(masked)
+        , decode_(std::move(decode))
     {
     }
     Picture(const Picture &) = delete;
@@ -48,17 +54,18 @@ public:
     }
     std::uint32_t pixel(int x, int y) const
     {
-        return pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                        static_cast<std::size_t>(x)];
+        return pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_)
+            + static_cast<std::size_t>(x)];
     }
 
 private:
     void decodeNow() const
     {
         Picture decoded = decode_();
-        if (decoded.width_ != width_ || decoded.height_ != height_ || decoded.masked_ != masked_ ||
-            !decoded.decoded())
-            throw std::logic_error("a picture decoded late differs from its announced size or kind");
+        if (decoded.width_ != width_ || decoded.height_ != height_ || decoded.masked_ != masked_
+            || !decoded.decoded())
+            throw std::logic_error(
+                "a picture decoded late differs from its announced size or kind");
         pixels_ = std::move(decoded.pixels_);
         decode_ = nullptr;
     }

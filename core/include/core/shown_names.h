@@ -10,15 +10,10 @@ namespace mirutena::core {
 // The main window's seen elements as a screen reader reads them: the clock,
 // the date, the presenter, then the six forecast slots. The eye overlays
 // are part of the presenter, and the picture stores are never seen.
-inline constexpr std::array<ElementId, 9> readingOrder{{{ElementName::Label1, 0},
-                                                        {ElementName::Label2, 0},
-                                                        {ElementName::Image5, 0},
-                                                        {ElementName::Image2, 0},
-                                                        {ElementName::Image2, 1},
-                                                        {ElementName::Image2, 2},
-                                                        {ElementName::Image2, 3},
-                                                        {ElementName::Image2, 4},
-                                                        {ElementName::Image2, 5}}};
+inline constexpr std::array<ElementId, 9> readingOrder { { { ElementName::Label1, 0 },
+    { ElementName::Label2, 0 }, { ElementName::Image5, 0 }, { ElementName::Image2, 0 },
+    { ElementName::Image2, 1 }, { ElementName::Image2, 2 }, { ElementName::Image2, 3 },
+    { ElementName::Image2, 4 }, { ElementName::Image2, 5 } } };
 
 // What a seen element shows, in words: a label its text, the portrait the
 // presenter, a forecast slot the symbol whose store it took its picture

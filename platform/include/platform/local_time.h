@@ -9,13 +9,13 @@ namespace mirutena::platform {
 // straddle a second, a minute or a day.
 struct LocalTime
 {
-    int hour = 0;        // 0..23
-    int minute = 0;      // 0..59
-    int second = 0;      // 0..60 (60 only on a leap second)
+    int hour = 0; // 0..23
+    int minute = 0; // 0..59
+    int second = 0; // 0..60 (60 only on a leap second)
     int millisecond = 0; // 0..999
-    int month = 1;       // 1..12
-    int day = 1;         // 1..31
-    int weekday = 1;     // 1..7, Sunday = 1
+    int month = 1; // 1..12
+    int day = 1; // 1..31
+    int weekday = 1; // 1..7, Sunday = 1
 };
 
 // The source of readings; tests replace it with a clock they set and step.

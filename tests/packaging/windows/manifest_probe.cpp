@@ -13,8 +13,8 @@ int main()
         std::printf("active code page %u, not UTF-8 (65001)\n", codePage);
         ++faults;
     }
-    const DPI_AWARENESS awareness =
-        ::GetAwarenessFromDpiAwarenessContext(::GetThreadDpiAwarenessContext());
+    const DPI_AWARENESS awareness
+        = ::GetAwarenessFromDpiAwarenessContext(::GetThreadDpiAwarenessContext());
     if (awareness != DPI_AWARENESS_PER_MONITOR_AWARE) {
         std::printf("DPI awareness %d, not per monitor\n", static_cast<int>(awareness));
         ++faults;

@@ -47,7 +47,7 @@ public:
 private:
     const Form1 &form1() const { return *static_cast<const Form1 *>(widget()); }
 
-    std::array<QAccessible::Id, elementCount> children_{};
+    std::array<QAccessible::Id, elementCount> children_ {};
     std::array<std::string, elementCount> told_; // the names last told, by child
 };
 
@@ -55,7 +55,11 @@ private:
 class ElementAccessible final : public QAccessibleInterface, public QAccessibleTextInterface
 {
 public:
-    ElementAccessible(Form1Accessible &window, core::ElementId id) : window_(window), id_(id) {}
+    ElementAccessible(Form1Accessible &window, core::ElementId id)
+        : window_(window)
+        , id_(id)
+    {
+    }
 
     bool isValid() const override { return window_.isValid(); }
     QObject *object() const override { return nullptr; }
@@ -71,11 +75,11 @@ public:
         return kind == QAccessible::Name ? qtText(core::shownName(window_.table(), id_))
                                          : QString();
     }
-    void setText(QAccessible::Text, const QString &) override {}
+    void setText(QAccessible::Text, const QString &) override { }
     QRect rect() const override
     {
         const QRect client = qtRect(element().pixelRect());
-        return {window_.toScreen(client.topLeft()), client.size()};
+        return { window_.toScreen(client.topLeft()), client.size() };
     }
     QAccessible::Role role() const override
     {
@@ -99,14 +103,14 @@ public:
     int characterCount() const override { return static_cast<int>(label().size()); }
     void selection(int, int *start, int *end) const override { *start = *end = 0; }
     int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
     int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
+    void setCursorPosition(int) override { }
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint &) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
+    void scrollToSubstring(int, int) override { }
     QString attributes(int, int *start, int *end) const override
     {
         *start = 0;
@@ -123,7 +127,8 @@ private:
     core::ElementId id_;
 };
 
-Form1Accessible::Form1Accessible(Form1 *window) : QAccessibleWidget(window, QAccessible::Window)
+Form1Accessible::Form1Accessible(Form1 *window)
+    : QAccessibleWidget(window, QAccessible::Window)
 {
     for (int i = 0; i != elementCount; ++i) {
         const core::ElementId id = core::readingOrder[static_cast<std::size_t>(i)];
@@ -163,7 +168,7 @@ QAccessibleInterface *Form1Accessible::childAt(int x, int y) const
         return nullptr;
     // The eyes belong to the presenter beneath them.
     const int index = childIndexOf(topmost->id);
-    return child(index >= 0 ? index : childIndexOf({core::ElementName::Image5, 0}));
+    return child(index >= 0 ? index : childIndexOf({ core::ElementName::Image5, 0 }));
 }
 
 void Form1Accessible::tellChanges()

@@ -12,7 +12,9 @@
 namespace mirutena::ui {
 
 ElementPainter::ElementPainter(const core::ElementTable &table, LabelFonts &fonts)
-    : table_(table), fonts_(fonts), patches_(table)
+    : table_(table)
+    , fonts_(fonts)
+    , patches_(table)
 {
     for (const core::Element &element : table_.stack()) {
         if (element.picture && element.picture->decoded() && !images_.contains(element.picture))

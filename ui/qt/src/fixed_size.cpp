@@ -17,7 +17,10 @@ using namespace std::chrono_literals;
 class MaximiseUndo final : public QObject
 {
 public:
-    MaximiseUndo(QWidget &window, QSize size) : QObject(&window), window_(window), size_(size)
+    MaximiseUndo(QWidget &window, QSize size)
+        : QObject(&window)
+        , window_(window)
+        , size_(size)
     {
         window.setFixedSize(size);
         window.installEventFilter(this);

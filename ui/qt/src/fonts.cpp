@@ -23,8 +23,8 @@ QStringList familyNamesOfFacesNamed(const QString &name)
 {
     const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(
         FcPatternCreate(), FcPatternDestroy);
-    FcPatternAddString(pattern.get(), FC_FAMILY,
-                       reinterpret_cast<const FcChar8 *>(name.toUtf8().constData()));
+    FcPatternAddString(
+        pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.toUtf8().constData()));
     const std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
         FcObjectSetBuild(FC_FAMILY, nullptr), FcObjectSetDestroy);
     const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> faces(
@@ -33,8 +33,8 @@ QStringList familyNamesOfFacesNamed(const QString &name)
     QStringList names;
     for (int face = 0; faces && face < faces->nfont; ++face) {
         FcChar8 *family = nullptr;
-        for (int n = 0; FcPatternGetString(faces->fonts[face], FC_FAMILY, n, &family) == FcResultMatch;
-             ++n) {
+        for (int n = 0;
+             FcPatternGetString(faces->fonts[face], FC_FAMILY, n, &family) == FcResultMatch; ++n) {
             const QString familyName = QString::fromUtf8(reinterpret_cast<const char *>(family));
             if (!names.contains(familyName))
                 names.append(familyName);
@@ -101,7 +101,7 @@ core::Size LabelFonts::measure(const core::LabelStyle &style, std::string_view u
 {
     const QFontMetrics metrics(font(style));
     const QString text = qtText(utf8);
-    return {metrics.horizontalAdvance(text), metrics.height()};
+    return { metrics.horizontalAdvance(text), metrics.height() };
 }
 
 } // namespace mirutena::ui

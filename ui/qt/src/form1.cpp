@@ -16,8 +16,8 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QRegion>
 
@@ -60,27 +60,29 @@ std::int16_t shiftCode(Qt::KeyboardModifiers modifiers)
 
 QString labelText(const core::ElementTable &table, core::ElementName name)
 {
-    return QString::fromStdString(table.at({name, 0}).text);
+    return QString::fromStdString(table.at({ name, 0 }).text);
 }
 
 } // namespace
 
 Form1::Form1(platform::Clock &clock, platform::RandomSource &random)
-    : clock_(clock),
-      gadget_([this](core::ElementId id) { return pictures_.designPicture(id); },
-              [this](const core::LabelStyle &style, std::string_view text) {
-                  return fonts_.measure(style, text);
-              },
-              clock, random, *this),
-      painter_(gadget_.elements(), fonts_), gmenu_(qtText(core::menuName), this),
-      gver_(gmenu_.addAction(qtText(core::versionCommand))),
-      goff_(gmenu_.addAction(qtText(core::exitCommand))), timer1_(this)
+    : clock_(clock)
+    , gadget_([this](core::ElementId id) { return pictures_.designPicture(id); },
+          [this](const core::LabelStyle &style, std::string_view text) {
+              return fonts_.measure(style, text);
+          },
+          clock, random, *this)
+    , painter_(gadget_.elements(), fonts_)
+    , gmenu_(qtText(core::menuName), this)
+    , gver_(gmenu_.addAction(qtText(core::versionCommand)))
+    , goff_(gmenu_.addAction(qtText(core::exitCommand)))
+    , timer1_(this)
 {
     setObjectName(QStringLiteral("Form1"));
     // Caption, icon and close button only: the window is neither minimised
     // nor maximised.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(qtText(core::windowCaption));
     setAccessibleName(windowTitle());
     setWindowIcon(QIcon(QPixmap::fromImage(imageOf(pictures_.windowIcon()))));
@@ -93,7 +95,7 @@ Form1::Form1(platform::Clock &clock, platform::RandomSource &random)
     gmenu_.setAccessibleName(gmenu_.title());
     gver_->setObjectName(QStringLiteral("gver"));
     goff_->setObjectName(QStringLiteral("goff"));
-    for (QAction *command : {gver_, goff_})
+    for (QAction *command : { gver_, goff_ })
         connect(command, &QAction::triggered, this, [this, command] { commandTriggered(command); });
     // Shift+F10 and the Menu key reach a window that holds the focus.
     setFocusPolicy(Qt::StrongFocus);
@@ -143,13 +145,14 @@ void Form1::showChanges()
     repaint(changed);
 
     // The description follows the captions; most damage is the eyes alone.
-    const std::string &clock = table.at({Label1, 0}).text;
-    const std::string &date = table.at({Label2, 0}).text;
+    const std::string &clock = table.at({ Label1, 0 }).text;
+    const std::string &date = table.at({ Label2, 0 }).text;
     if (clock != describedClock_ || date != describedDate_) {
         describedClock_ = clock;
         describedDate_ = date;
-        setAccessibleDescription(
-            QStringList{labelText(table, Label1), labelText(table, Label2)}.join(u' ').trimmed());
+        setAccessibleDescription(QStringList { labelText(table, Label1), labelText(table, Label2) }
+                                     .join(u' ')
+                                     .trimmed());
     }
     if (QAccessible::isActive())
         tellShownChanges(*this);
@@ -165,7 +168,7 @@ void Form1::mousePressEvent(QMouseEvent *event)
 {
     const QPointF at = event->position();
     gadget_.mousePress(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())),
-                       buttonCode(event->button()), shiftCode(event->modifiers()));
+        buttonCode(event->button()), shiftCode(event->modifiers()));
     showChanges();
 }
 
@@ -189,8 +192,9 @@ void Form1::keyPressEvent(QKeyEvent *event)
 void Form1::openMenuFromKeyboard()
 {
     // Over the middle of the portrait, where a right press would open it.
-    const core::Rect portrait = gadget_.elements().at({Image5, 0}).pixelRect();
-    openMenu(mapToGlobal(QPoint(portrait.x + portrait.width / 2, portrait.y + portrait.height / 2)));
+    const core::Rect portrait = gadget_.elements().at({ Image5, 0 }).pixelRect();
+    openMenu(
+        mapToGlobal(QPoint(portrait.x + portrait.width / 2, portrait.y + portrait.height / 2)));
 }
 
 void Form1::popupMenu()

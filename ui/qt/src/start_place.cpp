@@ -14,8 +14,8 @@ namespace {
 
 void place(QWidget &window, const core::FrameMargins &frame)
 {
-    const core::Rect at = core::startPlace({window.width(), window.height()}, frame,
-                                           coreRect(window.screen()->availableGeometry()));
+    const core::Rect at = core::startPlace(
+        { window.width(), window.height() }, frame, coreRect(window.screen()->availableGeometry()));
     window.setGeometry(qtRect(at));
 }
 
@@ -23,7 +23,9 @@ void place(QWidget &window, const core::FrameMargins &frame)
 class FramedPlacement final : public QObject
 {
 public:
-    explicit FramedPlacement(QWidget &window) : QObject(&window), window_(window)
+    explicit FramedPlacement(QWidget &window)
+        : QObject(&window)
+        , window_(window)
     {
         window.installEventFilter(this);
     }
@@ -39,8 +41,9 @@ protected:
             const QRect client = window_.geometry();
             const QRect frame = window_.frameGeometry();
             if (frame != client)
-                place(window_, {client.left() - frame.left(), client.top() - frame.top(),
-                                 frame.right() - client.right(), frame.bottom() - client.bottom()});
+                place(window_,
+                    { client.left() - frame.left(), client.top() - frame.top(),
+                        frame.right() - client.right(), frame.bottom() - client.bottom() });
             window_.windowHandle()->removeEventFilter(this);
             deleteLater();
         }

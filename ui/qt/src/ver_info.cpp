@@ -4,7 +4,10 @@
 
 namespace mirutena::ui {
 
-VerInfo::VerInfo(QWidget *owner) : owner_(owner) {}
+VerInfo::VerInfo(QWidget *owner)
+    : owner_(owner)
+{
+}
 
 void VerInfo::show()
 {

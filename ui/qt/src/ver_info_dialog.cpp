@@ -38,8 +38,8 @@ QLabel *addLabel(QWidget *dialog, const char *name, std::string_view text, const
 } // namespace
 
 VerInfoDialog::VerInfoDialog(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      logo_(assets::versionLogo())
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , logo_(assets::versionLogo())
 {
     setObjectName(QStringLiteral("VerInfo"));
     setWindowTitle(qtText(core::verInfoCaption));
@@ -48,8 +48,8 @@ VerInfoDialog::VerInfoDialog(QWidget *owner)
     // Centred client area over client area; the frames are the window
     // manager's and differ in height.
     if (owner)
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        owner->geometry()));
+        setGeometry(
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), owner->geometry()));
     setFont(japaneseFont(core::verInfo::textPixelSize));
 
     // Created bottom of the stack first: later siblings are drawn on top.
@@ -67,7 +67,7 @@ VerInfoDialog::VerInfoDialog(QWidget *owner)
     image1_->setAccessibleName(qtText(core::verInfoLogoName));
     // Read when the dialog opens: the texts in the order they are shown.
     setAccessibleDescription(
-        QStringList{label3_->text(), label1_->text(), label2_->text()}.join(u'\n'));
+        QStringList { label3_->text(), label1_->text(), label2_->text() }.join(u'\n'));
 
     command1_ = new QPushButton(qtText(core::okButton), this);
     command1_->setObjectName(QStringLiteral("Command1"));
@@ -87,7 +87,7 @@ QList<QWidget *> VerInfoDialog::readingOrder() const
 {
     QList<QWidget *> order;
     for (QWidget *element :
-         std::initializer_list<QWidget *>{image1_, label3_, label1_, label2_, command1_}) {
+        std::initializer_list<QWidget *> { image1_, label3_, label1_, label2_, command1_ }) {
         if (element)
             order.append(element);
     }

@@ -2,7 +2,8 @@
 
 namespace mirutena::ui {
 
-ZoneFollower::ZoneFollower(QObject *parent) : QObject(parent)
+ZoneFollower::ZoneFollower(QObject *parent)
+    : QObject(parent)
 {
     if (watch_.fd() < 0)
         return;

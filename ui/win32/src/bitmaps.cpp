@@ -9,7 +9,7 @@ GdiObject<HBITMAP> pictureBitmap(const core::Picture &picture, int scale)
 {
     const int width = picture.width() * scale;
     const int height = picture.height() * scale;
-    BITMAPINFO info{};
+    BITMAPINFO info {};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = width;
     info.bmiHeader.biHeight = -height; // top-down, as the picture's rows
@@ -17,8 +17,7 @@ GdiObject<HBITMAP> pictureBitmap(const core::Picture &picture, int scale)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void *bits = nullptr;
-    GdiObject<HBITMAP> bitmap(
-        CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    GdiObject<HBITMAP> bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap)
         return bitmap;
 
@@ -36,8 +35,8 @@ GdiObject<HBITMAP> pictureBitmap(const core::Picture &picture, int scale)
 PictureBitmaps::PictureBitmaps(const core::ElementTable &table, int scale)
 {
     for (const core::Element &element : table.stack()) {
-        if (element.picture &&
-            std::find(pictures_.begin(), pictures_.end(), element.picture) == pictures_.end())
+        if (element.picture
+            && std::find(pictures_.begin(), pictures_.end(), element.picture) == pictures_.end())
             pictures_.push_back(element.picture);
     }
     rescale(scale);
@@ -54,8 +53,8 @@ HBITMAP PictureBitmaps::bitmap(const core::Picture *picture) const
 {
     const auto found = std::find(pictures_.begin(), pictures_.end(), picture);
     return found == pictures_.end()
-               ? nullptr
-               : bitmaps_[static_cast<std::size_t>(found - pictures_.begin())].get();
+        ? nullptr
+        : bitmaps_[static_cast<std::size_t>(found - pictures_.begin())].get();
 }
 
 } // namespace mirutena::win32

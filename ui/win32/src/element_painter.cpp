@@ -7,9 +7,12 @@
 
 namespace mirutena::win32 {
 
-ElementPainter::ElementPainter(const core::ElementTable &table, const PictureBitmaps &bitmaps,
-                               LabelFonts &fonts)
-    : table_(table), bitmaps_(bitmaps), fonts_(fonts), source_(memoryDc())
+ElementPainter::ElementPainter(
+    const core::ElementTable &table, const PictureBitmaps &bitmaps, LabelFonts &fonts)
+    : table_(table)
+    , bitmaps_(bitmaps)
+    , fonts_(fonts)
+    , source_(memoryDc())
 {
 }
 
@@ -18,8 +21,8 @@ void ElementPainter::paint(HDC target, const RECT &area) const
     const int scale = fonts_.scale();
     for (const core::Element &element : std::views::reverse(table_.stack())) {
         const core::Rect rect = element.pixelRect();
-        const RECT place{rect.x * scale, rect.y * scale, rect.right() * scale,
-                         rect.bottom() * scale};
+        const RECT place { rect.x * scale, rect.y * scale, rect.right() * scale,
+            rect.bottom() * scale };
         RECT meeting;
         if (!IntersectRect(&meeting, &place, &area))
             continue;
@@ -32,8 +35,7 @@ void ElementPainter::paint(HDC target, const RECT &area) const
     }
 }
 
-void ElementPainter::drawPicture(HDC target, const core::Element &element,
-                                 const RECT &place) const
+void ElementPainter::drawPicture(HDC target, const core::Element &element, const RECT &place) const
 {
     const HBITMAP bitmap = bitmaps_.bitmap(element.picture);
     if (!bitmap)
@@ -43,9 +45,9 @@ void ElementPainter::drawPicture(HDC target, const core::Element &element,
     const int height = element.picture->height() * scale;
     const HGDIOBJ old = SelectObject(source_.get(), bitmap);
     if (element.picture->masked()) {
-        const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        AlphaBlend(target, place.left, place.top, width, height, source_.get(), 0, 0, width,
-                   height, blend);
+        const BLENDFUNCTION blend { AC_SRC_OVER, 0, 255, AC_SRC_ALPHA };
+        AlphaBlend(target, place.left, place.top, width, height, source_.get(), 0, 0, width, height,
+            blend);
     } else {
         BitBlt(target, place.left, place.top, width, height, source_.get(), 0, 0, SRCCOPY);
     }
@@ -65,9 +67,9 @@ void ElementPainter::drawLabel(HDC target, const core::Element &element, const R
     SetTextColor(target, RGB((style.rgb >> 16) & 0xFF, (style.rgb >> 8) & 0xFF, style.rgb & 0xFF));
     SetBkMode(target, TRANSPARENT);
     // A right-aligned label keeps its right edge: its text ends there.
-    SetTextAlign(target, right ? UINT{TA_TOP | TA_RIGHT} : UINT{TA_TOP | TA_LEFT});
+    SetTextAlign(target, right ? UINT { TA_TOP | TA_RIGHT } : UINT { TA_TOP | TA_LEFT });
     TextOutW(target, right ? place.right : place.left, place.top, text.data(),
-             static_cast<int>(text.size()));
+        static_cast<int>(text.size()));
     RestoreDC(target, saved);
 }
 

@@ -11,8 +11,8 @@
 
 namespace mirutena::win32 {
 
-std::wstring firstFaceWithGlyphs(std::span<const std::string_view> faces,
-                                 const FaceHasGlyphs &hasGlyphs)
+std::wstring firstFaceWithGlyphs(
+    std::span<const std::string_view> faces, const FaceHasGlyphs &hasGlyphs)
 {
     for (std::string_view face : faces) {
         std::wstring wide = wideText(face);
@@ -29,20 +29,18 @@ bool faceHasGlyphs(const std::wstring &face, std::wstring_view characters)
     const HGDIOBJ old = SelectObject(dc.get(), font.get());
     std::vector<WORD> glyphs(characters.size());
     const DWORD found = GetGlyphIndicesW(dc.get(), characters.data(),
-                                         static_cast<int>(characters.size()), glyphs.data(),
-                                         GGI_MARK_NONEXISTING_GLYPHS);
+        static_cast<int>(characters.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
     SelectObject(dc.get(), old);
-    return found == characters.size() &&
-           std::none_of(glyphs.begin(), glyphs.end(), [](WORD glyph) { return glyph == 0xFFFF; });
+    return found == characters.size()
+        && std::none_of(glyphs.begin(), glyphs.end(), [](WORD glyph) { return glyph == 0xFFFF; });
 }
 
 const std::wstring &japaneseFace()
 {
     static const std::wstring face = [] {
         const std::wstring characters = wideText(core::labelCharacters);
-        return firstFaceWithGlyphs(core::japaneseFaces, [&](const std::wstring &candidate) {
-            return faceHasGlyphs(candidate, characters);
-        });
+        return firstFaceWithGlyphs(core::japaneseFaces,
+            [&](const std::wstring &candidate) { return faceHasGlyphs(candidate, characters); });
     }();
     return face;
 }

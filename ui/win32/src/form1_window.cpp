@@ -26,7 +26,7 @@ constexpr WORD iconGroup = 1;
 
 HMONITOR primaryMonitor()
 {
-    return MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    return MonitorFromPoint({ 0, 0 }, MONITOR_DEFAULTTOPRIMARY);
 }
 
 unsigned primaryMonitorDpi()
@@ -41,14 +41,13 @@ void registerWindowClass(WNDPROC procedure)
 {
     static const ATOM atom = [&] {
         const HINSTANCE instance = GetModuleHandleW(nullptr);
-        WNDCLASSEXW windowClass{};
+        WNDCLASSEXW windowClass {};
         windowClass.cbSize = sizeof windowClass;
         windowClass.lpfnWndProc = procedure;
         windowClass.hInstance = instance;
         windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(iconGroup));
-        windowClass.hIconSm = static_cast<HICON>(
-            LoadImageW(instance, MAKEINTRESOURCEW(iconGroup), IMAGE_ICON,
-                       GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+        windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(iconGroup),
+            IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         // No background brush: the portrait covers the whole client area.
         windowClass.lpszClassName = className;
@@ -80,14 +79,16 @@ std::int16_t shiftCode(WPARAM keys)
 } // namespace
 
 Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
-    : clock_(clock), fonts_(japaneseFace(), scaleForDpi(primaryMonitorDpi())),
-      gadget_([this](core::ElementId id) { return pictures_.designPicture(id); },
-              [this](const core::LabelStyle &style, std::string_view text) {
-                  return fonts_.measure(style, text);
-              },
-              clock, random, *this),
-      bitmaps_(gadget_.elements(), fonts_.scale()), painter_(gadget_.elements(), bitmaps_, fonts_),
-      backDc_(memoryDc())
+    : clock_(clock)
+    , fonts_(japaneseFace(), scaleForDpi(primaryMonitorDpi()))
+    , gadget_([this](core::ElementId id) { return pictures_.designPicture(id); },
+          [this](const core::LabelStyle &style, std::string_view text) {
+              return fonts_.measure(style, text);
+          },
+          clock, random, *this)
+    , bitmaps_(gadget_.elements(), fonts_.scale())
+    , painter_(gadget_.elements(), bitmaps_, fonts_)
+    , backDc_(memoryDc())
 {
     makeBackBuffer();
 
@@ -98,19 +99,19 @@ Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
     // On the primary monitor, whose DPI the scale was chosen for.
     registerWindowClass(&Form1Window::windowProc);
     const unsigned dpi = primaryMonitorDpi();
-    MONITORINFO monitor{};
+    MONITORINFO monitor {};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(primaryMonitor(), &monitor);
     const RECT &work = monitor.rcWork;
-    const RECT frame = windowRect({0, 0, 0, 0}, dpi);
-    const core::Rect client = core::startPlace(
-        {core::clientArea.width * scale(), core::clientArea.height * scale()},
-        {-frame.left, -frame.top, frame.right, frame.bottom},
-        {work.left, work.top, work.right - work.left, work.bottom - work.top});
-    const RECT outer = windowRect({client.x, client.y, client.right(), client.bottom()}, dpi);
+    const RECT frame = windowRect({ 0, 0, 0, 0 }, dpi);
+    const core::Rect client
+        = core::startPlace({ core::clientArea.width * scale(), core::clientArea.height * scale() },
+            { -frame.left, -frame.top, frame.right, frame.bottom },
+            { work.left, work.top, work.right - work.left, work.bottom - work.top });
+    const RECT outer = windowRect({ client.x, client.y, client.right(), client.bottom() }, dpi);
     CreateWindowExW(windowExStyle, className, wideText(core::windowCaption).c_str(), windowStyle,
-                    outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
-                    nullptr, nullptr, GetModuleHandleW(nullptr), this);
+        outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
+        GetModuleHandleW(nullptr), this);
 
     gadget_.Form_Load();
     // The first show paints the whole client area anyway.
@@ -136,7 +137,7 @@ void Form1Window::makeBackBuffer()
 {
     if (backDcDefault_)
         SelectObject(backDc_.get(), backDcDefault_);
-    BITMAPINFO info{};
+    BITMAPINFO info {};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = core::clientArea.width * scale();
     info.bmiHeader.biHeight = -core::clientArea.height * scale();
@@ -151,7 +152,8 @@ void Form1Window::makeBackBuffer()
 LRESULT CALLBACK Form1Window::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto *self = static_cast<Form1Window *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+        auto *self
+            = static_cast<Form1Window *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
         self->window_ = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
@@ -220,7 +222,7 @@ void Form1Window::paint()
     painter_.paint(backDc_.get(), area);
     RestoreDC(backDc_.get(), saved);
     BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, backDc_.get(),
-           area.left, area.top, SRCCOPY);
+        area.left, area.top, SRCCOPY);
     EndPaint(window_, &paintStruct);
 }
 
@@ -236,8 +238,8 @@ void Form1Window::armTimer1()
     // Re-armed from the clock at every tick, so that each tick comes just
     // after the wall clock's second turns and no drift builds up. Setting
     // the timer again replaces it, so each arming fires once.
-    SetTimer(window_, timer1,
-             static_cast<UINT>(core::nextTickDelay(clock_.millisecond()).count()), nullptr);
+    SetTimer(window_, timer1, static_cast<UINT>(core::nextTickDelay(clock_.millisecond()).count()),
+        nullptr);
 }
 
 void Form1Window::showChanges()
@@ -245,7 +247,7 @@ void Form1Window::showChanges()
     core::ElementTable &table = gadget_.elements();
     const int s = scale();
     for (const core::Rect &rect : table.damage()) {
-        const RECT area{rect.x * s, rect.y * s, rect.right() * s, rect.bottom() * s};
+        const RECT area { rect.x * s, rect.y * s, rect.right() * s, rect.bottom() * s };
         InvalidateRect(window_, &area, FALSE);
     }
     table.clearDamage();
@@ -253,19 +255,19 @@ void Form1Window::showChanges()
 
 void Form1Window::mousePress(std::int16_t button, WPARAM keys, LPARAM at)
 {
-    gadget_.mousePress(GET_X_LPARAM(at) / scale(), GET_Y_LPARAM(at) / scale(), button,
-                       shiftCode(keys));
+    gadget_.mousePress(
+        GET_X_LPARAM(at) / scale(), GET_Y_LPARAM(at) / scale(), button, shiftCode(keys));
     showChanges();
 }
 
 bool Form1Window::contextMenu(LPARAM at)
 {
-    POINT place{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    POINT place { GET_X_LPARAM(at), GET_Y_LPARAM(at) };
     if (place.x == -1 && place.y == -1) {
         // From the keyboard (Shift+F10, the menu key): over the window.
         RECT client;
         GetClientRect(window_, &client);
-        place = {client.right / 2, client.bottom / 2};
+        place = { client.right / 2, client.bottom / 2 };
         ClientToScreen(window_, &place);
         runMenu(place);
         return true;
@@ -289,10 +291,9 @@ void Form1Window::runMenu(POINT at)
 {
     // The chosen item's handler runs once the menu has closed; the timer
     // goes on firing in the menu's own message loop meanwhile.
-    const auto chosen = static_cast<UINT>(
-        TrackPopupMenu(gmenu_, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD |
-                                   TPM_NONOTIFY,
-                       at.x, at.y, 0, window_, nullptr));
+    const auto chosen = static_cast<UINT>(TrackPopupMenu(gmenu_,
+        TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0,
+        window_, nullptr));
     if (chosen == gverCommand)
         gadget_.gver_Click();
     else if (chosen == goffCommand)
@@ -321,21 +322,22 @@ void Form1Window::changeDpi(unsigned dpi, const RECT &suggested)
         makeBackBuffer();
         // The labels take their texts anew, measured at the new scale.
         core::ElementTable &table = gadget_.elements();
-        for (const core::ElementName name : {core::ElementName::Label1, core::ElementName::Label2}) {
-            const std::string text = table.at({name, 0}).text;
-            table.setText({name, 0}, {});
-            table.setText({name, 0}, text);
+        for (const core::ElementName name :
+            { core::ElementName::Label1, core::ElementName::Label2 }) {
+            const std::string text = table.at({ name, 0 }).text;
+            table.setText({ name, 0 }, {});
+            table.setText({ name, 0 }, text);
         }
         table.clearDamage();
     }
     // The system's place for the window at the new DPI; the size is ours,
     // around a frame as the window system draws it for the window now.
-    const RECT outer = windowRect({suggested.left, suggested.top,
-                                   suggested.left + core::clientArea.width * scale(),
-                                   suggested.top + core::clientArea.height * scale()},
-                                  GetDpiForWindow(window_));
+    const RECT outer = windowRect(
+        { suggested.left, suggested.top, suggested.left + core::clientArea.width * scale(),
+            suggested.top + core::clientArea.height * scale() },
+        GetDpiForWindow(window_));
     SetWindowPos(window_, nullptr, suggested.left, suggested.top, outer.right - outer.left,
-                 outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(window_, nullptr, FALSE);
 }
 

@@ -37,7 +37,7 @@ struct Opening
 // their pixel places once the dialog knows its DPI.
 std::vector<WORD> dialogTemplate()
 {
-    DLGTEMPLATE head{};
+    DLGTEMPLATE head {};
     head.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
     std::vector<WORD> words(sizeof head / sizeof(WORD));
     std::memcpy(words.data(), &head, sizeof head);
@@ -49,13 +49,13 @@ std::vector<WORD> dialogTemplate()
     return words;
 }
 
-HWND addControl(HWND dialog, const wchar_t *windowClass, std::string_view text, DWORD style,
-                int id, const core::Rect &at, int scale, HFONT font)
+HWND addControl(HWND dialog, const wchar_t *windowClass, std::string_view text, DWORD style, int id,
+    const core::Rect &at, int scale, HFONT font)
 {
-    const HWND control = CreateWindowExW(
-        0, windowClass, wideText(text).c_str(), WS_CHILD | WS_VISIBLE | style, at.x * scale,
-        at.y * scale, at.width * scale, at.height * scale, dialog,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    const HWND control
+        = CreateWindowExW(0, windowClass, wideText(text).c_str(), WS_CHILD | WS_VISIBLE | style,
+            at.x * scale, at.y * scale, at.width * scale, at.height * scale, dialog,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return control;
 }
@@ -66,16 +66,15 @@ void placeDialog(HWND dialog, const Opening &opening)
     RECT owner;
     GetClientRect(opening.owner, &owner);
     MapWindowPoints(opening.owner, nullptr, reinterpret_cast<POINT *>(&owner), 2);
-    const core::Rect client = core::centredIn(
-        {core::verInfo::clientSize.width * opening.scale,
-         core::verInfo::clientSize.height * opening.scale},
-        {owner.left, owner.top, owner.right - owner.left, owner.bottom - owner.top});
-    RECT outer{client.x, client.y, client.right(), client.bottom()};
+    const core::Rect client
+        = core::centredIn({ core::verInfo::clientSize.width * opening.scale,
+                              core::verInfo::clientSize.height * opening.scale },
+            { owner.left, owner.top, owner.right - owner.left, owner.bottom - owner.top });
+    RECT outer { client.x, client.y, client.right(), client.bottom() };
     AdjustWindowRectExForDpi(&outer, static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE)),
-                             FALSE, static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE)),
-                             GetDpiForWindow(dialog));
+        FALSE, static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE)), GetDpiForWindow(dialog));
     SetWindowPos(dialog, nullptr, outer.left, outer.top, outer.right - outer.left,
-                 outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void build(HWND dialog, const Opening &opening)
@@ -88,11 +87,11 @@ void build(HWND dialog, const Opening &opening)
     addControl(dialog, L"STATIC", core::verInfoCredit, label, -1, design::creditPlace, s, text);
     addControl(dialog, L"STATIC", core::verInfoAddress, label, -1, design::addressPlace, s, text);
     addControl(dialog, L"STATIC", core::verInfoTitle, label, -1, design::titlePlace, s,
-               opening.titleFont.get());
+        opening.titleFont.get());
     addControl(dialog, L"STATIC", {}, SS_OWNERDRAW, image1, design::logoPlace, s, text);
     // Command1: the only control that takes the focus; Enter and Space press it.
     const HWND command1 = addControl(dialog, L"BUTTON", core::okButton,
-                                     BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, design::okPlace, s, text);
+        BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, design::okPlace, s, text);
     placeDialog(dialog, opening);
     SetFocus(command1);
 }
@@ -113,10 +112,10 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         const auto *item = reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
         if (item->CtlID != image1)
             break;
-        const auto &opening =
-            *reinterpret_cast<const Opening *>(GetWindowLongPtrW(dialog, DWLP_USER));
+        const auto &opening
+            = *reinterpret_cast<const Opening *>(GetWindowLongPtrW(dialog, DWLP_USER));
         BitBlt(item->hDC, 0, 0, opening.logo.width() * opening.scale,
-               opening.logo.height() * opening.scale, opening.logoDc.get(), 0, 0, SRCCOPY);
+            opening.logo.height() * opening.scale, opening.logoDc.get(), 0, 0, SRCCOPY);
         return TRUE;
     }
     case WM_COMMAND:
@@ -140,26 +139,25 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 } // namespace
 
-VerInfo::VerInfo(HWND owner) : owner_(owner) {}
+VerInfo::VerInfo(HWND owner)
+    : owner_(owner)
+{
+}
 
 void VerInfo::show()
 {
     const int scale = scaleForDpi(GetDpiForWindow(owner_));
     const std::wstring &face = japaneseFace();
-    Opening opening{owner_,
-                    scale,
-                    assets::versionLogo(),
-                    nullptr,
-                    createFont(face, core::verInfo::textPixelSize * scale, false, false),
-                    createFont(face, core::verInfo::titlePixelSize * scale, false, false),
-                    memoryDc()};
+    Opening opening { owner_, scale, assets::versionLogo(), nullptr,
+        createFont(face, core::verInfo::textPixelSize * scale, false, false),
+        createFont(face, core::verInfo::titlePixelSize * scale, false, false), memoryDc() };
     opening.logoBitmap = pictureBitmap(opening.logo, scale);
     const HGDIOBJ old = SelectObject(opening.logoDc.get(), opening.logoBitmap.get());
 
     const std::vector<WORD> words = dialogTemplate();
     DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
-                            reinterpret_cast<const DLGTEMPLATE *>(words.data()), owner_,
-                            &dialogProc, reinterpret_cast<LPARAM>(&opening));
+        reinterpret_cast<const DLGTEMPLATE *>(words.data()), owner_, &dialogProc,
+        reinterpret_cast<LPARAM>(&opening));
     SelectObject(opening.logoDc.get(), old);
 }
 

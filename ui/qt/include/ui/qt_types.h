@@ -17,12 +17,12 @@ inline QString qtText(std::string_view utf8)
 
 inline QRect qtRect(const core::Rect &rect)
 {
-    return {rect.x, rect.y, rect.width, rect.height};
+    return { rect.x, rect.y, rect.width, rect.height };
 }
 
 inline core::Rect coreRect(const QRect &rect)
 {
-    return {rect.x(), rect.y(), rect.width(), rect.height()};
+    return { rect.x(), rect.y(), rect.width(), rect.height() };
 }
 
 } // namespace mirutena::ui

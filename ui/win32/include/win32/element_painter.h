@@ -15,8 +15,8 @@ namespace mirutena::win32 {
 class ElementPainter
 {
 public:
-    ElementPainter(const core::ElementTable &table, const PictureBitmaps &bitmaps,
-                   LabelFonts &fonts);
+    ElementPainter(
+        const core::ElementTable &table, const PictureBitmaps &bitmaps, LabelFonts &fonts);
 
     // Draws the elements that meet the area, in device pixels, into the DC.
     void paint(HDC target, const RECT &area) const;

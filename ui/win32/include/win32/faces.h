@@ -13,8 +13,8 @@ using FaceHasGlyphs = std::function<bool(const std::wstring &face)>;
 // The first of the faces that has the glyphs, or the first face when none
 // has, leaving the choice to the system's font mapper. Asking GDI for a
 // missing face by name gives some other face, which need not have digits.
-std::wstring firstFaceWithGlyphs(std::span<const std::string_view> faces,
-                                 const FaceHasGlyphs &hasGlyphs);
+std::wstring firstFaceWithGlyphs(
+    std::span<const std::string_view> faces, const FaceHasGlyphs &hasGlyphs);
 
 // GDI's answer: the face as GDI resolves it has a glyph of its own (no
 // linked or substituted face) for each of the characters.

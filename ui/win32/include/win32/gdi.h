@@ -8,8 +8,7 @@
 namespace mirutena::win32 {
 
 // GDI objects and memory DCs that delete themselves.
-template <typename Handle>
-struct GdiObjectDeleter
+template <typename Handle> struct GdiObjectDeleter
 {
     void operator()(Handle handle) const { DeleteObject(handle); }
 };
@@ -31,7 +30,8 @@ inline MemoryDc memoryDc()
 // pictures scaled pixel for pixel stay crisp. 150 % rounds up to 2.
 constexpr int scaleForDpi(unsigned dpi)
 {
-    const int scale = static_cast<int>((dpi + USER_DEFAULT_SCREEN_DPI / 2) / USER_DEFAULT_SCREEN_DPI);
+    const int scale
+        = static_cast<int>((dpi + USER_DEFAULT_SCREEN_DPI / 2) / USER_DEFAULT_SCREEN_DPI);
     return scale < 1 ? 1 : scale;
 }
 
