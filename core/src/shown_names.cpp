@@ -22,3 +22,30 @@ std::string_view shownName(const ElementTable &table, ElementId id)
 }
 
 } // namespace mirutena::core
+
+namespace mirutena::core {
+
+ToldNames::ToldNames(const ElementTable &table)
+    : table_(table)
+{
+    for (std::size_t i = 0; i != readingOrder.size(); ++i) {
+        // Room for the longest date text, so that the tick never allocates.
+        told_[i].reserve(32);
+        told_[i] = shownName(table_, readingOrder[i]);
+    }
+}
+
+ToldNames::Changes ToldNames::takeChanges()
+{
+    Changes changes;
+    for (std::size_t i = 0; i != readingOrder.size(); ++i) {
+        const std::string_view now = shownName(table_, readingOrder[i]);
+        if (told_[i] != now) {
+            told_[i] = now;
+            changes.set(i);
+        }
+    }
+    return changes;
+}
+
+} // namespace mirutena::core

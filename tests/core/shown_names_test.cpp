@@ -51,5 +51,27 @@ TEST(ShownNames, AreEmptyForSlotsAndPortraitWithoutAPicture)
         EXPECT_EQ(shownName(fixture.form.elements(), id), "");
 }
 
+TEST(ToldNames, ReportEachChangedPositionOnce)
+{
+    // Start-up draws symbols 0 1 2 3 4 0; the redraw at 9:10 draws 4 3 2 1 0 4,
+    // so slot 2 (rain) and the portrait keep their names across it.
+    Form1Fixture fixture(
+        { 0.0, 0.25, 0.45, 0.65, 0.85, 0.1, 0.5, 0.9, 0.7, 0.5, 0.3, 0.1, 0.95, 0.99 });
+    fixture.clock.set(2024, 7, 18, 9, 9, 58);
+    fixture.form.Form_Load();
+    ToldNames told(fixture.form.elements());
+    EXPECT_TRUE(told.takeChanges().none());
+
+    fixture.form.Timer1_Timer(); // 9:09:58: the labels get their first texts
+    EXPECT_EQ(told.takeChanges(), ToldNames::Changes("000000011"));
+    fixture.clock.step(std::chrono::seconds { 1 });
+    fixture.form.Timer1_Timer(); // 9:09:59: only the eyes change
+    EXPECT_TRUE(told.takeChanges().none());
+    fixture.clock.step(std::chrono::seconds { 1 });
+    fixture.form.Timer1_Timer(); // 9:10:00: the clock and five slots
+    EXPECT_EQ(told.takeChanges(), ToldNames::Changes("111011001"));
+    EXPECT_TRUE(told.takeChanges().none());
+}
+
 } // namespace
 } // namespace mirutena::core

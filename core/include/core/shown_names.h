@@ -3,6 +3,8 @@
 #include "core/elements.h"
 
 #include <array>
+#include <bitset>
+#include <string>
 #include <string_view>
 
 namespace mirutena::core {
@@ -19,5 +21,25 @@ inline constexpr std::array<ElementId, 9> readingOrder { { { ElementName::Label1
 // presenter, a forecast slot the symbol whose store it took its picture
 // from. Empty while the element shows nothing.
 std::string_view shownName(const ElementTable &table, ElementId id);
+
+// The names a screen reader was last told, by reading-order position, so
+// that a front end announces only what changed. Taking the changes records
+// them as told; a steady tick neither changes nor allocates anything.
+class ToldNames
+{
+public:
+    using Changes = std::bitset<readingOrder.size()>;
+
+    // Counts the names shown now as told: a reader that connects later reads
+    // them anew anyway.
+    explicit ToldNames(const ElementTable &table);
+
+    // The positions whose name differs from the one last told.
+    Changes takeChanges();
+
+private:
+    const ElementTable &table_;
+    std::array<std::string, readingOrder.size()> told_;
+};
 
 } // namespace mirutena::core
