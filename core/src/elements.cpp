@@ -82,19 +82,33 @@ void ElementTable::setText(ElementId id, std::string_view text)
     Element &element = find(id);
     if (element.text == text)
         return;
-    const Rect before = element.pixelRect();
     element.text.assign(text);
+    // New glyphs: reported even where the size stays.
+    fitText(element, true);
+}
 
-    const Size measured = measure_(*element.style, element.text);
+void ElementTable::remeasure()
+{
+    for (Element &element : stack_) {
+        if (element.kind == ElementKind::Label && !element.text.empty())
+            fitText(element, false);
+    }
+}
+
+void ElementTable::fitText(Element &label, bool newText)
+{
+    const Rect before = label.pixelRect();
+    const Size measured = measure_(*label.style, label.text);
     const int width = measured.width * twipsPerPixel;
-    if (element.style->alignment == Alignment::Right)
-        element.left += element.width - width;
-    element.width = width;
-    element.height = measured.height * twipsPerPixel;
+    if (label.style->alignment == Alignment::Right)
+        label.left += label.width - width;
+    label.width = width;
+    label.height = measured.height * twipsPerPixel;
+    if (!newText && label.pixelRect() == before)
+        return;
     ++layoutChanges_;
-
     addDamage(before);
-    addDamage(element.pixelRect());
+    addDamage(label.pixelRect());
 }
 
 const Element *ElementTable::topmostAt(int x, int y) const
