@@ -8,17 +8,13 @@
 
 namespace mirutena::core {
 
-namespace {
-
-std::string describe(ElementId id)
+std::string elementName(ElementId id)
 {
     static constexpr std::array<const char *, 7> names { "Image1", "Image2", "Image3", "Image4",
         "Image5", "Label1", "Label2" };
     return std::string(names.at(static_cast<std::size_t>(id.name))) + "(" + std::to_string(id.index)
         + ")";
 }
-
-} // namespace
 
 Rect Element::pixelRect() const
 {
@@ -42,7 +38,7 @@ const Element &ElementTable::at(ElementId id) const
         stack_.begin(), stack_.end(), [&](const Element &element) { return element.id == id; });
     // In every build type: an unknown id is the caller's mistake, told at once.
     if (found == stack_.end())
-        throw std::out_of_range("no element " + describe(id) + " in the table");
+        throw std::out_of_range("no element " + elementName(id) + " in the table");
     return *found;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/local_time.h"
 #include "platform/random_source.h"
-#include "ui/form1.h"
-#include "ui/zone_follower.h"
+#include "qt/form1_window.h"
+#include "qt/zone_follower.h"
 
 #include <QApplication>
 
@@ -23,10 +23,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("mirutena"));
     QGuiApplication::setDesktopFileName(QStringLiteral("example.mirutena.Mirutena"));
 
-    mirutena::ui::ZoneFollower zone;
+    mirutena::qt::ZoneFollower zone;
     mirutena::platform::SystemClock clock;
     mirutena::platform::SystemRandom random;
-    mirutena::ui::Form1 window(clock, random);
+    mirutena::qt::Form1Window window(clock, random);
     window.show();
     return application.exec();
 }

@@ -21,6 +21,9 @@ struct ElementId
     friend bool operator==(const ElementId &, const ElementId &) = default;
 };
 
+// The element's name as the design writes it, e.g. "Image2(5)", for messages.
+std::string elementName(ElementId id);
+
 enum class ElementKind { Image, Label };
 enum class Alignment { Left, Right };
 

@@ -4,8 +4,6 @@
 #include "core/faces.h"
 #include "core/tick_schedule.h"
 
-#include <ranges>
-
 namespace mirutena::common {
 
 using enum core::ElementName;
@@ -24,8 +22,6 @@ Gadget::Gadget(FrontEnd &frontEnd, platform::Clock &clock, platform::RandomSourc
               return frontEnd.measureText(style, text);
           },
           clock, random, *this)
-    // Before the first tick: the patches take the eyes' start frames.
-    , patches_(form_.elements())
     // Before Form_Load, so that start() tells what it showed.
     , told_(form_.elements())
 {
@@ -59,7 +55,7 @@ void Gadget::showChanges()
 {
     core::ElementTable &table = form_.elements();
     if (!table.damage().empty()) {
-        frontEnd_.repaint(table.damage());
+        frontEnd_.repaintAreas(table.damage());
         table.clearDamage();
     }
     if (const core::ToldNames::Changes changed = told_.takeChanges(); changed.any())
@@ -114,32 +110,6 @@ void Gadget::remeasure()
 {
     form_.elements().remeasure();
     showChanges();
-}
-
-void Gadget::paint(Canvas &canvas, const core::Rect &area)
-{
-    if (canvas.blendsAsEyePatches()) {
-        // A new portrait is first painted whole, eyes and all: its patches
-        // are made then, not at a blink.
-        const core::Rect eyes = patches_.area();
-        if (!eyes.intersected(area).isEmpty())
-            patches_.compose();
-        if (const core::Picture *patch = patches_.covering(area)) {
-            canvas.drawPicture(*patch, eyes.x, eyes.y);
-            return;
-        }
-    }
-    for (const core::Element &element : std::views::reverse(form_.elements().stack())) {
-        const core::Rect rect = element.pixelRect();
-        if (rect.intersected(area).isEmpty())
-            continue;
-        if (element.kind == core::ElementKind::Image) {
-            if (element.picture)
-                canvas.drawPicture(*element.picture, rect.x, rect.y);
-        } else if (!element.text.empty()) {
-            canvas.drawLabel(element);
-        }
-    }
 }
 
 } // namespace mirutena::common

@@ -1,4 +1,4 @@
-#include "ui/fixed_size.h"
+#include "qt/fixed_size.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-namespace mirutena::ui {
+namespace mirutena::qt {
 
 namespace {
 
@@ -109,4 +109,4 @@ void keepFixedSize(QWidget &window, QSize size)
         window.setFixedSize(size);
 }
 
-} // namespace mirutena::ui
+} // namespace mirutena::qt

@@ -1,6 +1,6 @@
-#include "ui/zone_follower.h"
+#include "qt/zone_follower.h"
 
-namespace mirutena::ui {
+namespace mirutena::qt {
 
 ZoneFollower::ZoneFollower(QObject *parent)
     : QObject(parent)
@@ -11,4 +11,4 @@ ZoneFollower::ZoneFollower(QObject *parent)
     connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { watch_.refresh(); });
 }
 
-} // namespace mirutena::ui
+} // namespace mirutena::qt

@@ -54,8 +54,7 @@ struct DialogText
 struct VerInfoLayout
 {
     std::string_view caption;
-    // Its client area, in the main window's client coordinates.
-    core::Rect place;
+    core::Size clientSize;
     // The face of every text; empty for the front end's default face.
     std::string_view face;
     // Created bottom of the stack first: Label1, Label2, Label3.
@@ -64,6 +63,10 @@ struct VerInfoLayout
     core::Rect logoPlace;
     std::string_view logoName; // for a screen reader
     DialogText button; // Command1, the default button and the only one
+
+    // Its client area centred over the main window's (core::centredIn), in
+    // the main window's client coordinates, both drawn at the scale.
+    core::Rect placeOver(int scale) const;
 };
 
 // What the paint loop asks a front end to draw, bottom of the stack first,
@@ -89,8 +92,8 @@ public:
 
     // One line of the text in the label's style: its advance and line height.
     virtual core::Size measureText(const core::LabelStyle &style, std::string_view utf8) = 0;
-    // Repaints these areas of the client area now, through Gadget::paint.
-    virtual void repaint(std::span<const core::Rect> areas) = 0;
+    // Repaints these areas of the client area now, through a common::Painter.
+    virtual void repaintAreas(std::span<const core::Rect> areas) = 0;
     // Arms the one-shot timer that calls Gadget::Timer1_Timer after the delay.
     virtual void armTimer(std::chrono::milliseconds delay) = 0;
     // Pops up the menu (its items core::versionCommand, core::exitCommand)

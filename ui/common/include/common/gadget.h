@@ -4,7 +4,6 @@
 #include "common/front_end.h"
 #include "common/ver_info.h"
 #include "core/elements.h"
-#include "core/eye_patches.h"
 #include "core/form1.h"
 #include "core/shown_names.h"
 #include "core/window_system.h"
@@ -49,9 +48,6 @@ public:
     // The front end measures at a new scale: every label takes its size anew.
     void remeasure();
 
-    // Draws the elements that meet the area, bottom of the stack to its top.
-    void paint(Canvas &canvas, const core::Rect &area);
-
     // The face of every text; empty for the front end's default face.
     std::string_view face() const { return face_; }
     const assets::Form1Pictures &pictures() const { return pictures_; }
@@ -74,7 +70,6 @@ private:
     assets::Form1Pictures pictures_;
     std::string_view face_;
     core::Form1 form_;
-    core::EyePatches patches_;
     core::ToldNames told_;
     std::optional<VerInfo> verInfo_;
 };
