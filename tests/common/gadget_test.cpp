@@ -205,6 +205,13 @@ TEST(Gadget, TheKeyboardMenuOpensOverTheMiddleOfThePortrait)
     EXPECT_EQ(f.frontEnd.menus[0],
         (MenuPlace { false, portrait.x + portrait.width / 2, portrait.y + portrait.height / 2 }));
     EXPECT_EQ(f.frontEnd.menus[0], (MenuPlace { false, 128, 96 }));
+
+    // The portrait's middle, not the window's: with a smaller picture shown
+    // the two part.
+    f.gadget.form().elements().setPicture({ Image5, 0 }, f.table().at({ Image1, 0 }).picture);
+    f.gadget.openMenuFromKeyboard();
+    ASSERT_EQ(f.frontEnd.menus.size(), 2u);
+    EXPECT_EQ(f.frontEnd.menus[1], (MenuPlace { false, 16, 16 }));
 }
 
 TEST(Gadget, RunsTheChosenCommandOnceTheMenuHasClosed)

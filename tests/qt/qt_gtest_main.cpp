@@ -13,7 +13,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication application(argc, argv);
-    // Well inside the CTest timeout of the window tests (tests/ui/CMakeLists.txt).
+    // Well inside the CTest timeout of the window tests (tests/qt/CMakeLists.txt).
     ::testing::UnitTest::GetInstance()->listeners().Append(
         new uitest::HangGuard(std::chrono::seconds(40)));
     return RUN_ALL_TESTS();

@@ -1,5 +1,5 @@
 // The window on Qt's Wayland platform, run in a headless weston by
-// tests/desktop/wayland_test.py: it starts, ticks on the real timer and
+// tests/qt/wayland_test.py: it starts, ticks on the real timer and
 // clock, and closing it as its caption's close button does ends the event
 // loop with status 0, as it ends the program. The caption's maximise and
 // minimise buttons, on the window and on the version dialog, leave it
