@@ -16,16 +16,6 @@ namespace {
 
 constexpr int elementCount = static_cast<int>(core::readingOrder.size());
 
-// The child that stands for the element, or -1.
-int childIndexOf(core::ElementId id)
-{
-    for (int i = 0; i != elementCount; ++i) {
-        if (core::readingOrder[static_cast<std::size_t>(i)] == id)
-            return i;
-    }
-    return -1;
-}
-
 // The main window as a frame with one child for each seen element.
 class Form1Accessible final : public QAccessibleWidget
 {
@@ -160,12 +150,8 @@ int Form1Accessible::indexOfChild(const QAccessibleInterface *child) const
 QAccessibleInterface *Form1Accessible::childAt(int x, int y) const
 {
     const QPoint client = form1().mapFromGlobal(QPoint(x, y));
-    const core::Element *topmost = table().topmostAt(client.x(), client.y());
-    if (!topmost)
-        return nullptr;
-    // The eyes belong to the presenter beneath them.
-    const int index = childIndexOf(topmost->id);
-    return child(index >= 0 ? index : childIndexOf({ core::ElementName::Image5, 0 }));
+    const auto position = core::readingPositionAt(table(), client.x(), client.y());
+    return position ? child(static_cast<int>(*position)) : nullptr;
 }
 
 void Form1Accessible::tellChanges(core::ToldNames::Changes changed)
