@@ -300,10 +300,10 @@ void Form1Window::changeDpi(unsigned dpi, const RECT &suggested)
     }
     // The system's place for the window at the new DPI; the size is ours,
     // around a frame as the window system draws it for the window now.
-    const RECT outer = windowRect(
-        { suggested.left, suggested.top, suggested.left + core::clientArea.width * scale_,
-            suggested.top + core::clientArea.height * scale_ },
-        GetDpiForWindow(window_));
+    const RECT outer
+        = windowRect(winRect({ static_cast<int>(suggested.left), static_cast<int>(suggested.top),
+                         core::clientArea.width * scale_, core::clientArea.height * scale_ }),
+            GetDpiForWindow(window_));
     SetWindowPos(window_, nullptr, suggested.left, suggested.top, outer.right - outer.left,
         outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(window_, nullptr, FALSE);

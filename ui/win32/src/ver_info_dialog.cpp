@@ -61,8 +61,7 @@ void placeDialog(HWND dialog, const Opening &opening)
     POINT origin { 0, 0 };
     ClientToScreen(opening.owner, &origin);
     const core::Rect client = opening.layout.placeOver(opening.scale);
-    RECT outer { origin.x + client.x, origin.y + client.y, origin.x + client.right(),
-        origin.y + client.bottom() };
+    RECT outer = winRect({ origin.x + client.x, origin.y + client.y, client.width, client.height });
     AdjustWindowRectExForDpi(&outer, static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE)),
         FALSE, static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE)), GetDpiForWindow(dialog));
     SetWindowPos(dialog, nullptr, outer.left, outer.top, outer.right - outer.left,
