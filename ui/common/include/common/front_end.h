@@ -11,7 +11,9 @@
 //              through the interfaces below;
 //   ui/<name>/ a front end: an adapter of one toolkit onto this header, its
 //              window owning a common::Gadget, and its main.
-// To add a front end, implement this header; ui/qt/ is the example.
+// To add a front end, implement this header; ui/qt/ is the example. Its
+// ui/<name>/CMakeLists.txt adds its library (linking ui_common), its program
+// and the folders of its tests; MIRUTENA_FRONT_END=<name> builds it.
 //
 // Places and sizes here are design pixels of the window's client area (256 by
 // 192); a front end that draws at a larger scale multiplies them.
