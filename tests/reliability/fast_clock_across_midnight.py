@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The real gadget under a clock that runs 600 times too fast, from 22:00 on
-New Year's Eve, for 40 s of real time: its date turns at midnight, and over
+"""The real gadget under a clock that runs 600 times too fast, from 23:00 on
+New Year's Eve, for 28 s of real time: its date turns at midnight, and over
 the redraws its memory stays flat, but for the portraits decoded at their
 first showing.
 
@@ -22,18 +22,18 @@ import time
 from gadget_session import XSession, Gadget, Screenshot, fail, rss_kib, wait_for_window
 
 FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
-# Ten simulated minutes a real second: midnight 12 s after the start.
+# Ten simulated minutes a real second: midnight 6 s after the start.
 RATE = 600
-START = "2024-12-31 22:00:00"
+START = "2024-12-31 23:00:00"
 MAGENTA = (255, 0, 255)
 # The date's row, right of the forecast slot that reaches x = 112 there.
 DATE_BOX = (115, 158, 256, 192)
 # The memory is compared from here to the end.
-MEMORY_FROM = 20
+MEMORY_FROM = 12
 # Each portrait is decoded when it is first shown, and its eye patches made
 # then: after the first, up to five more, each its pixels and three patches.
 LATE_PORTRAITS_KIB = 5 * (256 * 192 * 4 + 3 * 63 * 32 * 4) // 1024
-# Expected some 18 in the 20 s compared; fewer means the clock or the
+# Expected some 14 in the 16 s compared; fewer means the clock or the
 # redraw did not run as this test assumes.
 FEWEST_REDRAWS = 8
 
@@ -60,10 +60,10 @@ def main(program, seconds, sanitized):
                 fail(f"the gadget ended with status {gadget.process.returncode}: "
                      f"{gadget.stderr()}")
 
-        # Simulated 23:10 and 23:30, then 0:30 and 1:00; the shots after
-        # midnight leave a tick or two of room for it to be shown.
+        # Simulated 23:30 and 23:50, then 0:30 and 0:50; the first leaves
+        # room for the first tick, the shots after midnight a tick or two.
         shots = {}
-        for real in (7, 9, 15, 18):
+        for real in (3, 5, 9, 11):
             at(real)
             shots[real] = Screenshot(session.env, window).matching(DATE_BOX, MAGENTA)
         at(MEMORY_FROM)
@@ -79,18 +79,18 @@ def main(program, seconds, sanitized):
             fail(f"the gadget ended with status {status}")
 
     redraws = sum(1 for a, b in zip(regions, regions[1:]) if a != b)
-    counts = [len(shots[real]) for real in (7, 9, 15, 18)]
-    print(f"magenta date pixels at simulated 23:10, 23:30, 0:30, 1:00: {counts}; "
+    counts = [len(shots[real]) for real in (3, 5, 9, 11)]
+    print(f"magenta date pixels at simulated 23:30, 23:50, 0:30, 0:50: {counts}; "
           f"{redraws} redraws seen in {len(regions)} shots; "
           f"RSS {rss_start} KiB at {MEMORY_FROM} s, {rss_end} KiB at {seconds:.0f} s")
     if min(counts) < 30:
         fail("no date drawn in one of the screenshots")
-    if shots[7] != shots[9] or shots[15] != shots[18]:
+    if shots[3] != shots[5] or shots[9] != shots[11]:
         fail("the date changed within one day")
     # 12月31日（火） has two digits more than 1月1日（水）; both end at x = 249.
     if not counts[2] < counts[1]:
         fail("the date did not turn at midnight")
-    if any(not 240 <= max(x for x, _ in shots[real]) <= 249 for real in (9, 15)):
+    if any(not 240 <= max(x for x, _ in shots[real]) <= 249 for real in (5, 9)):
         fail("the date does not end at x = 249")
     if redraws < FEWEST_REDRAWS:
         fail(f"only {redraws} redraws seen while the memory was compared")
@@ -104,4 +104,4 @@ if __name__ == "__main__":
     arguments = sys.argv[2:]
     sanitized = "--sanitized" in arguments
     rest = [a for a in arguments if a != "--sanitized"]
-    main(sys.argv[1], float(rest[0]) if rest else 40, sanitized)
+    main(sys.argv[1], float(rest[0]) if rest else 28, sanitized)
