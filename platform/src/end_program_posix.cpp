@@ -15,6 +15,15 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#ifdef MIRUTENA_LEAK_CHECK
+// Checked while the program still runs, fontconfig's live patterns look
+// leaked: it links their parts by offsets, which the check cannot follow.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace mirutena::platform {
 
 void endProgramNow()

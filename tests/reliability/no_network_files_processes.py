@@ -23,7 +23,9 @@ def main(program):
     with XSession(window_manager=True, session_bus=True) as session:
         log = session.path("strace")
         # One log a thread, so that no call is split by another's.
-        gadget = Gadget(session, program, wrapper=[
+        # The leak check cannot run under ptrace, and would fail the exit.
+        no_leak_check = {"ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"}
+        gadget = Gadget(session, program, no_leak_check, wrapper=[
             "strace", "-ff", "-qq", "-o", log, "-e", "signal=none",
             "-e", "trace=socket,connect,execve,execveat,open,openat,creat,"
                   "clone,clone3,fork,vfork"])
