@@ -23,7 +23,8 @@ def free_x_display():
 
 def cases():
     dead = free_x_display()
-    # The environment beyond PATH and a runtime folder, and what the line names.
+    # The environment beyond PATH and a runtime folder (None: unset), and what
+    # the line names.
     return [
         ({}, ["DISPLAY", "WAYLAND_DISPLAY"]),
         ({"DISPLAY": dead}, [f'"{dead}"']),
@@ -32,6 +33,8 @@ def cases():
         ({"QT_QPA_PLATFORM": "xcb"}, ["DISPLAY"]),
         ({"QT_QPA_PLATFORM": "wayland"}, ['"wayland-0"']),
         ({"QT_QPA_PLATFORM": "wayland", "DISPLAY": dead}, ['"wayland-0"']),
+        # The client library complains of this itself, on a line of its own.
+        ({"QT_QPA_PLATFORM": "wayland", "XDG_RUNTIME_DIR": None}, ['"wayland-0"']),
     ]
 
 
@@ -46,8 +49,9 @@ def main(program):
                 base[name] = os.environ[name]
 
         for extra, named in cases():
-            result = subprocess.run([program], env=dict(base, **extra), capture_output=True,
-                                    text=True, timeout=20)
+            env = {k: v for k, v in dict(base, **extra).items() if v is not None}
+            result = subprocess.run([program], env=env, capture_output=True, text=True,
+                                    timeout=20)
             lines = [line for line in result.stderr.splitlines() if line.strip()]
             print(f"{extra}: status {result.returncode}, said {lines}")
             if result.returncode != 1:

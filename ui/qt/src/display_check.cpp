@@ -35,6 +35,12 @@ std::string xProblem()
 
 void quiet(const char *, va_list) { }
 
+// The client library's own way, for Qt's connection made later.
+void toStderr(const char *format, va_list arguments)
+{
+    std::vfprintf(stderr, format, arguments);
+}
+
 // The same for the Wayland display, found as the client library finds it.
 std::string waylandProblem()
 {
@@ -44,6 +50,7 @@ std::string waylandProblem()
     // The library's own complaints would make a second line.
     wl_log_set_handler_client(quiet);
     wl_display *display = wl_display_connect(nullptr);
+    wl_log_set_handler_client(toStderr);
     if (display) {
         wl_display_disconnect(display);
         return "";
