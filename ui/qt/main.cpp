@@ -1,5 +1,6 @@
 #include "platform/local_time.h"
 #include "platform/random_source.h"
+#include "ui/display_check.h"
 #include "ui/form1.h"
 #include "ui/zone_follower.h"
 
@@ -17,6 +18,8 @@ int main(int argc, char *argv[])
         if (!qEnvironmentVariableIsSet(name))
             qputenv(name, "1");
     }
+    if (!mirutena::ui::displayReachable())
+        return 1;
     QApplication application(argc, argv);
     // WM_CLASS and the desktop entry's name, so that docks match the window
     // to the installed entry and its icon.
