@@ -1,7 +1,6 @@
 #include "platform/local_time.h"
 #include "platform/random_source.h"
 #include "ui/form1.h"
-#include "ui/zone_follower.h"
 
 #include <QApplication>
 
@@ -23,7 +22,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("mirutena"));
     QGuiApplication::setDesktopFileName(QStringLiteral("example.mirutena.Mirutena"));
 
-    mirutena::ui::ZoneFollower zone;
     mirutena::platform::SystemClock clock;
     mirutena::platform::SystemRandom random;
     mirutena::ui::Form1 window(clock, random);
