@@ -39,9 +39,8 @@ void closeIfOpen(int fd)
         ::close(fd);
 }
 
-// Without "." and "..", which inotify would resolve through the folder the
-// name is in, and without a trailing separator, so that the last part is
-// the name.
+// Without "." and ".." parts or a trailing separator, so that the last part
+// is the file's name and the rest its folder.
 fs::path normalised(const fs::path &path)
 {
     fs::path plain = path.lexically_normal();
@@ -51,8 +50,8 @@ fs::path normalised(const fs::path &path)
 // The zone file, each link it leads through and the zone data last.
 std::vector<fs::path> chainOf(const fs::path &zoneFile)
 {
-    std::vector<fs::path> chain { normalised(fs::absolute(zoneFile)) };
     std::error_code error;
+    std::vector<fs::path> chain { normalised(fs::absolute(zoneFile, error)) };
     while (chain.size() <= maxLinks && fs::is_symlink(chain.back(), error)) {
         const fs::path target = fs::read_symlink(chain.back(), error);
         if (error)
@@ -142,9 +141,9 @@ void ZoneWatch::arm()
             break;
     }
     const int data = ::inotify_add_watch(inotify_, chain.back().c_str(), dataEvents | IN_MASK_ADD);
-    if (const int error = errno; data >= 0)
+    if (data >= 0)
         armed[data];
-    else if (error != ENOENT && error != ENOTDIR)
+    else if (const int error = errno; error != ENOENT && error != ENOTDIR)
         watchMinutely(chain.back().c_str(), error);
     for (const auto &[watch, names] : watches_) {
         if (!armed.contains(watch))
