@@ -31,7 +31,7 @@ using namespace std::chrono;
 // A tree standing for the system's folders:
 //   etc/localtime -> ../zoneinfo/zone_a    the zone file
 //   zoneinfo/zone_a, zoneinfo/zone_b       zone data
-//   var/tz/current -> /…/zoneinfo/zone_a   a link a chain may lead through
+//   var/tz/current -> zoneinfo/zone_a      a link a chain may lead through
 //   staging/                               another folder
 struct Tree
 {
@@ -39,24 +39,51 @@ struct Tree
     fs::path operator/(const char *part) const { return root / part; }
 };
 
+using Act = std::function<void(const Tree &)>; // paths within the tree
+
+Act linked(const char *link, const char *target)
+{
+    return [=](const Tree &t) { fs::create_symlink(t / target, t / link); };
+}
+
 // As timedatectl replaces a link: a new one made beside it, renamed over it.
-void relink(const fs::path &link, const fs::path &target)
+Act relinked(const char *link, const char *target)
 {
-    fs::path made = link;
-    made += ".new";
-    fs::create_symlink(target, made);
-    fs::rename(made, link);
+    return [=](const Tree &t) {
+        fs::path made = t / link;
+        made += ".new";
+        fs::create_symlink(t / target, made);
+        fs::rename(made, t / link);
+    };
 }
 
-void rewrite(const fs::path &file)
+Act renamed(const char *from, const char *to)
 {
-    std::ofstream(file) << "rewritten";
+    return [=](const Tree &t) { fs::rename(t / from, t / to); };
 }
 
-void mountFolder(const fs::path &folder)
+Act removed(const char *path)
 {
-    if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, nullptr) != 0)
-        throw std::runtime_error("mount on " + folder.string() + ": " + std::strerror(errno));
+    return [=](const Tree &t) { fs::remove(t / path); };
+}
+
+Act written(const char *file)
+{
+    return [=](const Tree &t) { std::ofstream(t / file) << "written"; };
+}
+
+Act madeFolder(const char *folder)
+{
+    return [=](const Tree &t) { fs::create_directory(t / folder); };
+}
+
+Act mounted(const char *folder)
+{
+    return [=](const Tree &t) {
+        if (::mount("tmpfs", (t / folder).c_str(), "tmpfs", 0, nullptr) != 0)
+            throw std::runtime_error(
+                std::string("mount on ") + folder + ": " + std::strerror(errno));
+    };
 }
 
 enum class Needs { nothing, mountNamespace, noInotifyInstance, noInotifyWatch };
@@ -64,7 +91,7 @@ enum class Needs { nothing, mountNamespace, noInotifyInstance, noInotifyWatch };
 struct Step
 {
     const char *what;
-    std::function<void(const Tree &)> act; // empty: nothing changes
+    Act act; // empty: nothing changes
     bool rereads;
     milliseconds at {}; // the reading's time, from a whole minute
 };
@@ -246,12 +273,11 @@ const Step nothingChanged { "nothing changed", {}, false };
 // when the mount table changes, and not as links change.
 const std::vector<Step> minutely {
     { "a reading in a minute other than the watch was made in", {}, true },
-    { "the link replaced, half a minute on",
-        [](const Tree &t) { relink(t / "etc/localtime", t / "zoneinfo/zone_b"); }, false, 30s },
+    { "the link replaced, half a minute on", relinked("etc/localtime", "zoneinfo/zone_b"), false,
+        30s },
     { "the minute's last moment", {}, false, 59'999ms },
     { "the next minute", {}, true, 60s },
-    { "a folder mounted elsewhere, in the same minute",
-        [](const Tree &t) { mountFolder(t / "staging"); }, true, 70s },
+    { "a folder mounted elsewhere, in the same minute", mounted("staging"), true, 70s },
     { "later in that minute", {}, false, 80s },
     { "the clock set back a minute", {}, true, 0s },
 };
@@ -260,88 +286,52 @@ const WatchCase rows[] = {
     { "LinkReplacedByRename", Needs::nothing,
         {
             nothingChanged,
-            { "a new link made beside it",
-                [](const Tree &t) {
-                    fs::create_symlink(t / "zoneinfo/zone_b", t / "etc/localtime.new");
-                },
-                false },
-            { "that link renamed over it",
-                [](const Tree &t) { fs::rename(t / "etc/localtime.new", t / "etc/localtime"); },
-                true },
-            { "the zone data it left rewritten",
-                [](const Tree &t) { rewrite(t / "zoneinfo/zone_a"); }, false },
-            { "the zone data it leads to rewritten",
-                [](const Tree &t) { rewrite(t / "zoneinfo/zone_b"); }, true },
+            { "a new link made beside it", linked("etc/localtime.new", "zoneinfo/zone_b"), false },
+            { "that link renamed over it", renamed("etc/localtime.new", "etc/localtime"), true },
+            { "the zone data it left rewritten", written("zoneinfo/zone_a"), false },
+            { "the zone data it leads to rewritten", written("zoneinfo/zone_b"), true },
         } },
     { "LinkRemovedAndMadeAnew", Needs::nothing,
         {
-            { "the link removed", [](const Tree &t) { fs::remove(t / "etc/localtime"); }, true },
+            { "the link removed", removed("etc/localtime"), true },
             nothingChanged,
-            { "a link made where it was",
-                [](const Tree &t) {
-                    fs::create_symlink(t / "zoneinfo/zone_b", t / "etc/localtime");
-                },
-                true },
+            { "a link made where it was", linked("etc/localtime", "zoneinfo/zone_b"), true },
         } },
     { "RelinkedToItsOwnFolder", Needs::nothing,
         {
-            { "relinked to its own folder",
-                [](const Tree &t) { relink(t / "etc/localtime", t / "etc"); }, true },
-            { "another file made in the folder",
-                [](const Tree &t) { std::ofstream(t / "etc/hostname") << "gadget"; }, false },
-            { "relinked to a zone",
-                [](const Tree &t) { relink(t / "etc/localtime", t / "zoneinfo/zone_b"); }, true },
-            { "relinked to another zone",
-                [](const Tree &t) { relink(t / "etc/localtime", t / "zoneinfo/zone_a"); }, true },
+            { "relinked to its own folder", relinked("etc/localtime", "etc"), true },
+            { "another file made in the folder", written("etc/hostname"), false },
+            { "relinked to a zone", relinked("etc/localtime", "zoneinfo/zone_b"), true },
+            { "relinked to another zone", relinked("etc/localtime", "zoneinfo/zone_a"), true },
         } },
     { "FolderMovedAwayAndMadeAnew", Needs::nothing,
         {
-            { "the folder moved away", [](const Tree &t) { fs::rename(t / "etc", t / "etc.old"); },
-                true },
-            { "a new folder made with a link in it",
-                [](const Tree &t) {
-                    fs::create_directory(t / "etc");
-                    fs::create_symlink(t / "zoneinfo/zone_b", t / "etc/localtime");
-                },
-                true },
-            { "the link in the new folder replaced",
-                [](const Tree &t) { relink(t / "etc/localtime", t / "zoneinfo/zone_a"); }, true },
+            { "the folder moved away", renamed("etc", "etc.old"), true },
+            { "a new folder made in its place", madeFolder("etc"), true },
+            { "a link made in the new folder", linked("etc/localtime", "zoneinfo/zone_b"), true },
             { "the link in the old folder replaced",
-                [](const Tree &t) { relink(t / "etc.old/localtime", t / "zoneinfo/zone_b"); },
-                false },
+                relinked("etc.old/localtime", "zoneinfo/zone_b"), false },
         } },
     { "FolderMountedOver", Needs::mountNamespace,
         {
-            { "a folder mounted over it, with a link in it",
-                [](const Tree &t) {
-                    mountFolder(t / "etc");
-                    fs::create_symlink(t / "zoneinfo/zone_b", t / "etc/localtime");
-                },
-                true },
+            { "a folder mounted over it", mounted("etc"), true },
             nothingChanged,
-            { "the link in the mounted folder replaced",
-                [](const Tree &t) { relink(t / "etc/localtime", t / "zoneinfo/zone_a"); }, true },
+            { "a link made in the mounted folder", linked("etc/localtime", "zoneinfo/zone_b"),
+                true },
         } },
     { "LinkOutsideTheFolderInTheChain", Needs::nothing,
         {
             { "relinked through a link in another folder",
-                [](const Tree &t) { relink(t / "etc/localtime", t / "var/tz/current"); }, true },
-            { "that other link replaced",
-                [](const Tree &t) { relink(t / "var/tz/current", t / "zoneinfo/zone_b"); }, true },
-            { "the zone data at the chain's end rewritten",
-                [](const Tree &t) { rewrite(t / "zoneinfo/zone_b"); }, true },
-            { "the zone data it left rewritten",
-                [](const Tree &t) { rewrite(t / "zoneinfo/zone_a"); }, false },
+                relinked("etc/localtime", "var/tz/current"), true },
+            { "that other link replaced", relinked("var/tz/current", "zoneinfo/zone_b"), true },
+            { "the zone data at the chain's end rewritten", written("zoneinfo/zone_b"), true },
+            { "the zone data it left rewritten", written("zoneinfo/zone_a"), false },
         } },
     { "LinkRenamedInFromAnotherFolder", Needs::nothing,
         {
-            { "a link made in another folder",
-                [](const Tree &t) {
-                    fs::create_symlink(t / "zoneinfo/zone_b", t / "staging/localtime");
-                },
+            { "a link made in another folder", linked("staging/localtime", "zoneinfo/zone_b"),
                 false },
-            { "that link renamed over the zone file",
-                [](const Tree &t) { fs::rename(t / "staging/localtime", t / "etc/localtime"); },
+            { "that link renamed over the zone file", renamed("staging/localtime", "etc/localtime"),
                 true },
         } },
     { "OtherNamesInTheFolder", Needs::nothing,
@@ -349,22 +339,17 @@ const WatchCase rows[] = {
             { "a thousand files made and removed there",
                 [](const Tree &t) {
                     for (int i = 0; i < 1000; ++i) {
-                        const fs::path file = t / "etc" / ("passwd." + std::to_string(i));
-                        std::ofstream(file) << "x";
-                        fs::remove(file);
+                        const std::string name = "etc/passwd." + std::to_string(i);
+                        written(name.c_str())(t);
+                        removed(name.c_str())(t);
                     }
                 },
                 false },
-            { "a file renamed in from another folder",
-                [](const Tree &t) {
-                    std::ofstream(t / "staging/hostname") << "gadget";
-                    fs::rename(t / "staging/hostname", t / "etc/hostname");
-                },
+            { "a file made in another folder", written("staging/hostname"), false },
+            { "that file renamed into the folder", renamed("staging/hostname", "etc/hostname"),
                 false },
             { "the next minute", {}, false, 60s },
-            { "the link replaced",
-                [](const Tree &t) { relink(t / "etc/localtime", t / "zoneinfo/zone_b"); }, true,
-                60s },
+            { "the link replaced", relinked("etc/localtime", "zoneinfo/zone_b"), true, 60s },
         } },
     { "NoInotifyInstance", Needs::noInotifyInstance, minutely, "once a minute" },
     { "NoInotifyWatch", Needs::noInotifyWatch, minutely, "once a minute" },
