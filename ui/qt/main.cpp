@@ -2,7 +2,6 @@
 #include "platform/random_source.h"
 #include "ui/display_check.h"
 #include "ui/form1.h"
-#include "ui/zone_follower.h"
 
 #include <QApplication>
 
@@ -26,7 +25,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("mirutena"));
     QGuiApplication::setDesktopFileName(QStringLiteral("example.mirutena.Mirutena"));
 
-    mirutena::ui::ZoneFollower zone;
     mirutena::platform::SystemClock clock;
     mirutena::platform::SystemRandom random;
     mirutena::ui::Form1 window(clock, random);
