@@ -4,7 +4,8 @@
 
 namespace mirutena::platform {
 
-// Where the system tells of no zone change: nothing is watched, fd() stays -1.
+// Where the system tells of no zone change: nothing is watched, and the
+// clock keeps the zone rules it read first.
 ZoneWatch::ZoneWatch(std::string zoneFile)
     : zoneFile_(std::move(zoneFile))
 {
@@ -12,8 +13,9 @@ ZoneWatch::ZoneWatch(std::string zoneFile)
 
 ZoneWatch::~ZoneWatch() = default;
 
-void ZoneWatch::watchFile() { }
-
-void ZoneWatch::refresh() { }
+bool ZoneWatch::refresh(std::chrono::system_clock::time_point)
+{
+    return false;
+}
 
 } // namespace mirutena::platform

@@ -3,7 +3,6 @@
 #include "platform/local_time.h"
 #include "platform/random_source.h"
 #include "qt/form1_window.h"
-#include "qt/zone_follower.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -80,7 +79,6 @@ TEST(ZoneChange, TheShownTimeFollowsAZoneFileMountedOverTheSystemOne)
         << std::strerror(errno);
     mountOverLocaltime(tokyo);
 
-    mirutena::qt::ZoneFollower follower;
     mirutena::platform::SystemClock clock;
     mirutena::platform::SystemRandom random;
     mirutena::qt::Form1Window window(clock, random);

@@ -1,6 +1,7 @@
 #include "qt/form1_window.h"
 
 #include "core/captions.h"
+#include "platform/end_program.h"
 #include "qt/accessible.h"
 #include "qt/fixed_size.h"
 #include "qt/pictures.h"
@@ -20,8 +21,6 @@
 #include <QRegion>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 namespace mirutena::qt {
@@ -228,10 +227,8 @@ void Form1Window::endProgram()
 {
     // At once: std::exit would run the static destructors, Qt's among them,
     // while the application and its windows are still alive, and
-    // QCoreApplication::exit only returns once the event loop has wound
-    // down. quick_exit runs neither; only stdio needs flushing by hand.
-    std::fflush(nullptr);
-    std::quick_exit(0);
+    // QCoreApplication::exit only returns once the event loop has wound down.
+    platform::endProgramNow();
 }
 
 } // namespace mirutena::qt
