@@ -1,5 +1,6 @@
 #include "platform/local_time.h"
 #include "platform/posix_local_time.h"
+#include "platform/zone_watch.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -24,7 +25,10 @@ int millisecondOf(std::chrono::system_clock::time_point reading)
 
 LocalTime localTimeOf(std::chrono::system_clock::time_point reading)
 {
-    const std::time_t whole = std::chrono::system_clock::to_time_t(reading);
+    // Floored, as the milliseconds are: to_time_t may round toward zero,
+    // which before 1970 is the next second.
+    const std::time_t whole
+        = std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(reading));
 
     // localtime_r reads the zone rules once; tzset() re-reads them. While TZ
     // is set that costs a string compare. The zone file, which tzset() would
@@ -50,7 +54,15 @@ LocalTime localTimeOf(std::chrono::system_clock::time_point reading)
 
 LocalTime SystemClock::now()
 {
-    return localTimeOf(std::chrono::system_clock::now());
+    const auto reading = std::chrono::system_clock::now();
+    // The zone rules are the process's, and so is their watch: made at the
+    // first reading that takes them from the zone file, and looked at, without
+    // waiting, at each one after.
+    if (!std::getenv("TZ")) {
+        static ZoneWatch zone;
+        zone.refresh(reading);
+    }
+    return localTimeOf(reading);
 }
 
 int SystemClock::millisecond()

@@ -118,9 +118,19 @@ class AccessibilitySession:
 
     def child_of(self, parent, role):
         for child in parent:
-            if child is not None and child.getRoleName() == role:
+            if child is not None and self.role_of(child) == role:
                 return child
         return None
+
+    def role_of(self, accessible):
+        """Its role's name, or None for an object gone between the listing
+        and the reading: a dialog that closes while its parent is read."""
+        try:
+            return accessible.getRoleName()
+        except self.GLib.GError as error:
+            if "No such object path" not in str(error):
+                raise
+            return None
 
     def dialog(self):
         return self.child_of(self.app, "dialog")

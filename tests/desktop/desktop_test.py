@@ -5,6 +5,7 @@ On failure a screenshot of the screen is saved as FAILURES_DIR/SCENARIO.png.
 """
 
 import signal
+import subprocess
 import sys
 import time
 
@@ -218,6 +219,47 @@ def caption_reachable_on_a_small_screen(session):
     assert session.app.poll() is None, 'the gadget goes on'
 
 
+# A panel along the top of the screen, reserved as a dock reserves it.
+PANEL_HEIGHT = 200
+
+
+def add_top_panel(session):
+    """A window that openbox takes as a panel: the screen's top PANEL_HEIGHT
+    rows are left out of the work area it offers the other windows."""
+    panel = subprocess.Popen(['xlogo', '-name', 'panel', '-geometry',
+                              f'{SCREEN[0]}x{PANEL_HEIGHT}+0+0'], env=session.env)
+    session.processes.append(panel)
+    window = wait_for(lambda: session.run('xdotool', 'search', '--onlyvisible', '--classname',
+                                          'panel', check=False).split(), 'the panel')[0]
+    strut = [0, 0, PANEL_HEIGHT, 0] + [0] * 4 + [0, SCREEN[0] - 1, 0, 0]
+    session.run('xprop', '-id', window, '-f', '_NET_WM_STRUT_PARTIAL', '32c',
+                '-set', '_NET_WM_STRUT_PARTIAL', ','.join(map(str, strut)))
+    work_area = f'0, {PANEL_HEIGHT}, {SCREEN[0]}, {SCREEN[1] - PANEL_HEIGHT}'
+    wait_for(lambda: work_area in session.run('xprop', '-root', '_NET_WORKAREA'),
+             'the work area to leave the panel out')
+
+
+def centred_in_the_work_area(session):
+    """With a panel taking the top of the screen, the window is centred in
+    what is left, not on the whole screen."""
+    add_top_panel(session)
+    session.start()
+    window = main_window(session)
+    expected = (SCREEN[0] / 2, PANEL_HEIGHT + (SCREEN[1] - PANEL_HEIGHT) / 2)
+
+    def centre():
+        left, top, width, height = session.geometry(window)
+        return left + width / 2, top + height / 2
+
+    def centred():
+        x, y = centre()
+        return abs(x - expected[0]) <= 1 and abs(y - expected[1]) <= 1
+    wait_for(centred, f'the window centred at {expected}')
+    # It stays there once the window manager has framed it.
+    time.sleep(1.2)
+    assert centred(), centre()
+
+
 def whole_blocks_at_a_fractional_scale(session):
     """On a 144 dpi screen, scale 1.5, the scale is rounded to 2: every picture
     pixel a 2 x 2 block of one colour, none stretched over one or two pixels.
@@ -254,6 +296,7 @@ SCENARIOS = {
     'fractional_scale': whole_blocks_at_a_fractional_scale,
     'small_screen': caption_reachable_on_a_small_screen,
     'small_screen_bare': caption_reachable_on_a_small_screen,
+    'work_area': centred_in_the_work_area,
 }
 # The screen and window manager of scenarios that want other than the usual.
 SESSIONS = {

@@ -130,6 +130,10 @@ def program_starts_ticks_and_is_seen(prefix, shots_dir):
                 assert requests(said(), 'set_min_size')[-1] == '256, 192'
                 assert requests(said(), 'set_max_size')[-1] == '256, 192'
 
+                # Under load the first frame may reach the screen well after
+                # the first commit.
+                wait_for(lambda: window_box(weston.screenshot()[1]),
+                         'the window on the screen', timeout=20)
                 # The eyes blink, so over three ticks the window changes.
                 shots = []
                 for _ in range(5):

@@ -75,7 +75,7 @@ struct MomentCase
     LocalTime reads;
 };
 
-TEST_F(InTokyo, TheTurnOfTheYearAndTheLeapDay)
+TEST_F(InTokyo, TheTurnOfTheYearTheLeapDayAndAMomentBefore1970)
 {
     const MomentCase moments[] = {
         { "the last moment of 2024", tokyo(2024y / December / 31, 23h, 59min, 59s, 999ms),
@@ -110,6 +110,16 @@ TEST_F(InTokyo, TheTurnOfTheYearAndTheLeapDay)
                 .month = 3,
                 .day = 1,
                 .weekday = 6 } },
+        // Before 1970 a reading counts back from the epoch: its second is the
+        // one it falls in, not the next.
+        { "the last moment of 1969", tokyo(1969y / December / 31, 23h, 59min, 59s, 750ms),
+            { .hour = 23,
+                .minute = 59,
+                .second = 59,
+                .millisecond = 750,
+                .month = 12,
+                .day = 31,
+                .weekday = 4 } },
     };
     for (const MomentCase &c : moments) {
         const LocalTime reading = localTimeOf(c.reading);

@@ -1,19 +1,23 @@
 #!/usr/bin/env python3
-"""The real gadget under clocks that run sixty times too fast, from ten to
-midnight on New Year's Eve, for about two minutes of real time (two hours
-simulated: some 7,000 ticks and a dozen redraws): its memory stays flat, but for the
-portraits decoded at their first showing, and its date turns at midnight.
+"""The real gadget under a clock that runs 600 times too fast, from 23:00 on
+New Year's Eve, in one of two runs of some seconds each:
 
-The monotonic clock is sped up with the wall clock, so the tick timer fires
-sixty times a real second and every simulated second gets its tick. (With
-FAKETIME_DONT_FAKE_MONOTONIC=1 libfaketime still shortens poll timeouts
-sixtyfold: Qt then polls some 1,800 times a second chasing its real-time
-deadlines, and the one tick a real second sees the clock a minute on.)
+  date    its date turns at midnight (6 s after the start) and stays put
+          within each day, ending at x = 249;
+  memory  over some fifteen redraws its memory stays flat, but for the
+          portraits decoded at their first showing.
+
+What it exercises is the redraw and the date, not the steady tick: the tick
+timer still comes about once a real second (libfaketime speeds up the clock
+that Qt reads but not the waits of its event loop), so each tick sees the
+clock some ten minutes on and nearly every tick is a ten-minute redraw. The
+memory run counts the redraws it sees. Many ticks in a row are made by the
+soak test of the gadget logic (tests/core/soak_test.cpp), a month of them.
 
 Under the address sanitizer (--sanitized) the memory is not compared: its
 quarantine of freed blocks grows the resident size by design.
 
-Usage: fast_clock_across_midnight.py PROGRAM [--sanitized] [SECONDS]"""
+Usage: fast_clock_across_midnight.py PROGRAM date|memory [--sanitized]"""
 
 import sys
 import time
@@ -21,66 +25,107 @@ import time
 from gadget_session import XSession, Gadget, Screenshot, fail, rss_kib, wait_for_window
 
 FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
-RATE = 60
+# Ten simulated minutes a real second.
+RATE = 600
+START = "2024-12-31 23:00:00"
 MAGENTA = (255, 0, 255)
 # The date's row, right of the forecast slot that reaches x = 112 there.
 DATE_BOX = (115, 158, 256, 192)
+# Simulated 23:30 and 23:50, then 0:30 and 0:50: the first leaves room for
+# the first tick, the shots after midnight a tick or two.
+DATE_SHOTS = (3, 5, 9, 11)
+# The memory is compared between these real seconds.
+MEMORY_FROM, MEMORY_TO = 4, 20
 # Each portrait is decoded when it is first shown, and its eye patches made
 # then: after the first, up to five more, each its pixels and three patches.
 LATE_PORTRAITS_KIB = 5 * (256 * 192 * 4 + 3 * 63 * 32 * 4) // 1024
+# Expected some 14 in the 16 s compared; fewer means the clock or the
+# redraw did not run as this test assumes.
+FEWEST_REDRAWS = 8
 
 
-def main(program, seconds, sanitized):
-    with XSession() as session:
-        gadget = Gadget(session, program, {
+class FastGadget:
+    """The gadget on the fast clock, and the real seconds since its start."""
+
+    def __init__(self, session, program):
+        self.gadget = Gadget(session, program, {
             "LD_PRELOAD": FAKETIME,
-            "FAKETIME": f"@2024-12-31 23:50:00 x{RATE}",
+            "FAKETIME": f"@{START} x{RATE}",
         })
-        started = time.monotonic()
-        window = wait_for_window(session.env, gadget.process)
+        self.started = time.monotonic()
+        self.window = wait_for_window(session.env, self.gadget.process)
+        self.env = session.env
 
-        def at(real_seconds):
-            time.sleep(max(0.0, started + real_seconds - time.monotonic()))
-            if gadget.process.poll() is not None:
-                fail(f"the gadget ended with status {gadget.process.returncode}: "
-                     f"{gadget.stderr()}")
+    def at(self, real_seconds):
+        time.sleep(max(0.0, self.started + real_seconds - time.monotonic()))
+        if self.gadget.process.poll() is not None:
+            fail(f"the gadget ended with status {self.gadget.process.returncode}: "
+                 f"{self.gadget.stderr()}")
 
-        # Simulated 23:55 and 23:58, then 0:03 and 0:07: two pairs on one
-        # portrait each, one before the turn of the day and one after it.
-        shots = {}
-        for real in (5, 8, 10, 13, 17):
-            at(real)
-            if real == 10:
-                rss_start = rss_kib(gadget.pid)
-            else:
-                shots[real] = Screenshot(session.env, window).matching(DATE_BOX, MAGENTA)
-        at(seconds)
-        rss_end = rss_kib(gadget.pid)
-        status = gadget.process.poll()
-        gadget.stop()
-        if status is not None:
-            fail(f"the gadget ended with status {status}")
+    def elapsed(self):
+        return time.monotonic() - self.started
 
-    counts = [len(shots[real]) for real in (5, 8, 13, 17)]
-    print(f"magenta date pixels at simulated 23:55, 23:58, 0:03, 0:07: {counts}; "
-          f"RSS {rss_start} KiB at 10 s, {rss_end} KiB at {seconds:.0f} s")
+    def screenshot(self):
+        return Screenshot(self.env, self.window)
+
+
+def date_turns_at_midnight(fast, sanitized):
+    shots = {}
+    for real in DATE_SHOTS:
+        fast.at(real)
+        shots[real] = fast.screenshot().matching(DATE_BOX, MAGENTA)
+    before, last_before, first_after, after = (shots[real] for real in DATE_SHOTS)
+    counts = [len(shots[real]) for real in DATE_SHOTS]
+    print(f"magenta date pixels at simulated 23:30, 23:50, 0:30, 0:50: {counts}")
     if min(counts) < 30:
         fail("no date drawn in one of the screenshots")
-    if shots[5] != shots[8] or shots[13] != shots[17]:
+    if before != last_before or first_after != after:
         fail("the date changed within one day")
     # 12月31日（火） has two digits more than 1月1日（水）; both end at x = 249.
-    if not counts[2] < counts[1]:
+    if not len(first_after) < len(last_before):
         fail("the date did not turn at midnight")
-    if any(not 240 <= max(x for x, _ in shots[real]) <= 249 for real in (8, 13)):
+    if any(not 240 <= max(x for x, _ in shot) <= 249 for shot in (last_before, first_after)):
         fail("the date does not end at x = 249")
+
+
+def forecast_and_portrait(shot):
+    """Pixels that a redraw changes: between the clock and the date, clear
+    of the blinking eyes."""
+    return tuple(shot.pixel(x, y) for y in range(36, 150, 3) for x in range(0, 256, 3)
+                 if not (165 <= x < 236 and 70 <= y < 110))
+
+
+def memory_stays_flat_over_redraws(fast, sanitized):
+    fast.at(MEMORY_FROM)
+    rss_start = rss_kib(fast.gadget.pid)
+    regions = []
+    while fast.elapsed() < MEMORY_TO:
+        regions.append(forecast_and_portrait(fast.screenshot()))
+        fast.at(min(MEMORY_TO, fast.elapsed() + 0.4))
+    rss_end = rss_kib(fast.gadget.pid)
+    redraws = sum(1 for a, b in zip(regions, regions[1:]) if a != b)
+    print(f"{redraws} redraws seen in {len(regions)} shots; "
+          f"RSS {rss_start} KiB at {MEMORY_FROM} s, {rss_end} KiB at {MEMORY_TO} s")
+    if redraws < FEWEST_REDRAWS:
+        fail(f"only {redraws} redraws seen while the memory was compared")
     if not sanitized and not (-rss_start / 100 <= rss_end - rss_start
                               <= rss_start / 100 + LATE_PORTRAITS_KIB):
         fail(f"RSS moved by more than 1% and the portraits shown late: "
              f"{rss_start} KiB to {rss_end} KiB")
 
 
+RUNS = {"date": date_turns_at_midnight, "memory": memory_stays_flat_over_redraws}
+
+
+def main(program, run, sanitized):
+    with XSession() as session:
+        fast = FastGadget(session, program)
+        RUNS[run](fast, sanitized)
+        status = fast.gadget.process.poll()
+        fast.gadget.stop()
+        if status is not None:
+            fail(f"the gadget ended with status {status}")
+
+
 if __name__ == "__main__":
-    arguments = sys.argv[2:]
-    sanitized = "--sanitized" in arguments
-    rest = [a for a in arguments if a != "--sanitized"]
-    main(sys.argv[1], float(rest[0]) if rest else 115, sanitized)
+    main(sys.argv[1], sys.argv[2], "--sanitized" in sys.argv[3:])

@@ -153,6 +153,18 @@ def wait_for_window(env, process, timeout=20, name=None, any_pid=False, stderr_p
     return wait_for(shown, timeout, f"no window {name or ''} of the gadget within {timeout} s")
 
 
+def xdotool(env, *args):
+    subprocess.run(["xdotool", *args], env=env, check=True)
+
+
+def choose_from_menu(env, window, downs):
+    """A right press on the portrait, then the item `downs` steps down."""
+    xdotool(env, "mousemove", "--window", str(window), "60", "120")
+    xdotool(env, "click", "3")
+    time.sleep(0.5)  # the popup maps and grabs the keyboard
+    xdotool(env, "key", *(["Down"] * downs), "Return")
+
+
 class Screenshot:
     """A window's pixels as (red, green, blue) from xwd's Z-pixmap dump."""
 

@@ -8,7 +8,8 @@ import subprocess
 import sys
 import time
 
-from gadget_session import XSession, Gadget, fail, wait_for, wait_for_window
+from gadget_session import (XSession, Gadget, choose_from_menu, fail, wait_for, wait_for_window,
+                            xdotool)
 
 WRITE_FLAGS = ("O_WRONLY", "O_RDWR", "O_CREAT", "O_TRUNC", "O_APPEND")
 # Devices are opened for writing by the graphics libraries; they are no files.
@@ -18,23 +19,13 @@ ALLOWED_WRITES = ("/dev/", "/var/cache/fontconfig/")
 FONTCONFIG_USER_CACHE = os.path.join(".cache", "fontconfig")
 
 
-def xdotool(env, *args):
-    subprocess.run(["xdotool", *args], env=env, check=True)
-
-
-def choose_from_menu(env, window, downs):
-    """A right press on the portrait, then the item `downs` steps down."""
-    xdotool(env, "mousemove", "--window", str(window), "60", "120")
-    xdotool(env, "click", "3")
-    time.sleep(0.5)  # the popup maps and grabs the keyboard
-    xdotool(env, "key", *(["Down"] * downs), "Return")
-
-
 def main(program):
     with XSession(window_manager=True, session_bus=True) as session:
         log = session.path("strace")
         # One log a thread, so that no call is split by another's.
-        gadget = Gadget(session, program, wrapper=[
+        # The leak check cannot run under ptrace, and would fail the exit.
+        no_leak_check = {"ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"}
+        gadget = Gadget(session, program, no_leak_check, wrapper=[
             "strace", "-ff", "-qq", "-o", log, "-e", "signal=none",
             "-e", "trace=socket,connect,execve,execveat,open,openat,creat,"
                   "clone,clone3,fork,vfork"])

@@ -3,7 +3,6 @@
 #include "platform/local_time.h"
 #include "platform/random_source.h"
 #include "ui/form1.h"
-#include "ui/zone_follower.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -80,7 +79,6 @@ TEST(ZoneChange, TheShownTimeFollowsAZoneFileMountedOverTheSystemOne)
         << std::strerror(errno);
     mountOverLocaltime(tokyo);
 
-    mirutena::ui::ZoneFollower follower;
     mirutena::platform::SystemClock clock;
     mirutena::platform::SystemRandom random;
     mirutena::ui::Form1 window(clock, random);

@@ -25,6 +25,7 @@ from x_session import SCREEN, Session, wait_for  # noqa: E402
 # Right presses on these open nothing: clock, date, a forecast slot, an eye.
 NOT_PORTRAIT = {'clock': (12, 12), 'date': (200, 172), 'slot': (184, 24), 'eye': (185, 90)}
 EYES = (169, 75, 232, 107)
+ZONE = 'Asia/Tokyo'
 
 
 class WineGadget(Session):
@@ -34,6 +35,11 @@ class WineGadget(Session):
         super().__init__(program, failures_dir, name)
         self.wine = WineSession(state_dir)
         self.env = self.wine.env
+        # The program runs in a zone nine hours east of UTC, where the fake
+        # clock's times are local: a reading of UTC for local time shows a
+        # time nine hours off, so the redraw at ten and the turn of the date
+        # come at the wrong moment.
+        self.env['TZ'] = ZONE
 
     def __enter__(self):
         return self

@@ -82,6 +82,24 @@ def detached(command, env, log):
                             start_new_session=True)
 
 
+def make_prefix(env, log):
+    """wineboot -i, once more if it fails: on a fresh prefix it now and then
+    exits with an error (53 has been seen) and then succeeds. What it said is
+    shown at each failure, so that a failure of its own is not hidden."""
+    for attempt in (1, 2):
+        result = subprocess.run(['wineboot', '-i'], env=env, capture_output=True, text=True,
+                                timeout=120)
+        log.write(result.stdout + result.stderr)
+        log.flush()
+        if result.returncode == 0:
+            return
+        print(f'wineboot -i exited with status {result.returncode} (attempt {attempt}); it '
+              f'said:\n{result.stdout}{result.stderr}', file=sys.stderr, flush=True)
+        # A fresh start of the server for the second attempt.
+        subprocess.run(['wineserver', '-k'], env=env, capture_output=True, timeout=60)
+    raise RuntimeError('wineboot -i failed twice')
+
+
 def start(state_dir):
     stop(state_dir, quiet=True)
     os.makedirs(state_dir, exist_ok=True)
@@ -111,7 +129,7 @@ def start(state_dir):
         json.dump(state, out)
     wait_for_openbox(env)
 
-    subprocess.run(['wineboot', '-i'], env=env, stdout=log, stderr=log, check=True, timeout=120)
+    make_prefix(env, log)
     subprocess.run(['wineserver', '-w'], env=env, check=True, timeout=60)
     # A server that stays up between the tests, started without a fake clock.
     subprocess.run(['wineserver', '-p'], env=env, stdout=log, stderr=log, check=True)

@@ -1,7 +1,7 @@
 #include "platform/local_time.h"
 #include "platform/random_source.h"
+#include "ui/display_check.h"
 #include "ui/form1.h"
-#include "ui/zone_follower.h"
 
 #include <QApplication>
 
@@ -17,13 +17,14 @@ int main(int argc, char *argv[])
         if (!qEnvironmentVariableIsSet(name))
             qputenv(name, "1");
     }
+    if (!mirutena::ui::displayReachable())
+        return 1;
     QApplication application(argc, argv);
     // WM_CLASS and the desktop entry's name, so that docks match the window
     // to the installed entry and its icon.
     QApplication::setApplicationName(QStringLiteral("mirutena"));
     QGuiApplication::setDesktopFileName(QStringLiteral("example.mirutena.Mirutena"));
 
-    mirutena::ui::ZoneFollower zone;
     mirutena::platform::SystemClock clock;
     mirutena::platform::SystemRandom random;
     mirutena::ui::Form1 window(clock, random);

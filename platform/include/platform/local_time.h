@@ -30,8 +30,8 @@ public:
 };
 
 // The system's local time. A change of TZ (on Windows, of the time zone
-// setting) takes effect from the next reading on; a change of the zone file
-// once a ZoneWatch has re-read it.
+// setting) takes effect from the next reading on; on Linux so does a change
+// of the zone file, which a ZoneWatch looks for at each reading.
 class SystemClock final : public Clock
 {
 public:

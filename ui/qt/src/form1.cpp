@@ -3,6 +3,7 @@
 #include "core/captions.h"
 #include "core/geometry.h"
 #include "core/tick_schedule.h"
+#include "platform/end_program.h"
 #include "ui/accessible.h"
 #include "ui/fixed_size.h"
 #include "ui/picture_image.h"
@@ -22,8 +23,6 @@
 #include <QRegion>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 namespace mirutena::ui {
@@ -247,10 +246,8 @@ void Form1::endProgram()
 {
     // At once: std::exit would run the static destructors, Qt's among them,
     // while the application and its windows are still alive, and
-    // QCoreApplication::exit only returns once the event loop has wound
-    // down. quick_exit runs neither; only stdio needs flushing by hand.
-    std::fflush(nullptr);
-    std::quick_exit(0);
+    // QCoreApplication::exit only returns once the event loop has wound down.
+    platform::endProgramNow();
 }
 
 } // namespace mirutena::ui
