@@ -8,6 +8,9 @@ prefix=$(realpath -m "$1")
 shift
 
 export WINEPREFIX=$prefix WINEDEBUG=${WINEDEBUG:--all}
+# Wine takes its time zone from TZ. Nine hours east of UTC, as a Japanese
+# user's machine is, so that a program reading UTC for local time shows it.
+export TZ=Asia/Tokyo
 # No Mono or Gecko installer: nothing here needs .NET or a web view.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 

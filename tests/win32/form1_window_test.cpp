@@ -1,6 +1,9 @@
 #include "window_test_support.h"
 
 #include "core/geometry.h"
+#include "win32/faces.h"
+#include "win32/label_fonts.h"
+#include "win32/wide.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +153,14 @@ void expectPortraitAtScale(ShownWindow &f)
     EXPECT_GT(checked, 500);
 }
 
+void moveTo200Percent(ShownWindow &f)
+{
+    RECT suggested { 40, 30, 40 + 600, 30 + 480 };
+    SendMessageW(f.window.handle(), WM_DPICHANGED, MAKEWPARAM(192, 192),
+        reinterpret_cast<LPARAM>(&suggested));
+    f.settle();
+}
+
 TEST(Form1Window, TakesANewDpiAtTwiceTheSizeAndBack)
 {
     ShownWindow f;
@@ -158,9 +169,7 @@ TEST(Form1Window, TakesANewDpiAtTwiceTheSizeAndBack)
     const core::Rect clockAt100 = f.window.gadget().elements().at({ Label1, 0 }).pixelRect();
     ASSERT_EQ(clientSize(window), (core::Size { 256, 192 }));
 
-    RECT suggested { 40, 30, 40 + 600, 30 + 480 };
-    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
-    f.settle();
+    moveTo200Percent(f);
     EXPECT_EQ(f.window.scale(), 2);
     EXPECT_EQ(clientSize(window), (core::Size { 512, 384 }));
     RECT outer;
@@ -181,6 +190,49 @@ TEST(Form1Window, TakesANewDpiAtTwiceTheSizeAndBack)
     EXPECT_EQ(f.window.scale(), 1);
     EXPECT_EQ(clientSize(window), (core::Size { 256, 192 }));
     EXPECT_EQ(f.window.gadget().elements().at({ Label1, 0 }).pixelRect(), clockAt100);
+}
+
+// The device pixels a label's text covers at a scale, measured apart from
+// the window in a font of the label's style.
+SIZE deviceExtent(const core::Element &label, int scale)
+{
+    const win32::MemoryDc dc = win32::memoryDc();
+    const core::LabelStyle &style = *label.style;
+    const win32::GdiObject<HFONT> font = win32::createFont(
+        win32::japaneseFace(), style.pixelSize * scale, style.bold, style.italic);
+    const HGDIOBJ old = SelectObject(dc.get(), font.get());
+    const std::wstring text = win32::wideText(label.text);
+    SIZE extent {};
+    GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(dc.get(), old);
+    return extent;
+}
+
+// At 200 % a label is the fewest whole design pixels that hold every device
+// pixel of its text: half its device size, rounded up.
+TEST(Form1Window, LabelsHoldTheirTextsInWholeDesignPixelsAt200Percent)
+{
+    ShownWindow f;
+    moveTo200Percent(f);
+    ASSERT_EQ(f.window.scale(), 2);
+    // Hours and months of one digit and two, each weekday: texts of many widths.
+    constexpr int moments[][5] = { { 1, 1, 0, 0, 0 }, { 2, 29, 9, 5, 0 }, { 3, 12, 10, 41, 0 },
+        { 5, 6, 13, 17, 0 }, { 7, 18, 12, 34, 0 }, { 10, 31, 18, 58, 0 }, { 11, 22, 21, 7, 0 },
+        { 12, 31, 23, 59, 0 } };
+    bool oddSeen = false;
+    for (const auto &[month, day, hour, minute, second] : moments) {
+        f.clock.set(2024, month, day, hour, minute, second);
+        f.window.Timer1_Timer();
+        for (const core::ElementName name : { Label1, Label2 }) {
+            const core::Element &label = f.window.gadget().elements().at({ name, 0 });
+            const SIZE device = deviceExtent(label, 2);
+            oddSeen = oddSeen || device.cx % 2 != 0 || device.cy % 2 != 0;
+            const core::Rect rect = label.pixelRect();
+            EXPECT_EQ(rect.width, (device.cx + 1) / 2) << label.text << " is " << device.cx;
+            EXPECT_EQ(rect.height, (device.cy + 1) / 2) << label.text << " is " << device.cy;
+        }
+    }
+    EXPECT_TRUE(oddSeen) << "every text an even number of device pixels: rounding not tried";
 }
 
 } // namespace

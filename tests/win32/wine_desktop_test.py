@@ -17,12 +17,15 @@ from desktop_test import (CAPTION, MAGENTA, PORTRAIT, VERSION_CAPTION, WHITE,  #
                           assert_date_turns_at_new_year, assert_fixed_centred_frame,
                           assert_one_redraw_as_the_clock_grows, changes, clock_extent,
                           colourful, date_start, shots_over)
+import shown_pixels  # noqa: E402
+import stored_pictures  # noqa: E402
 from wine_session import WineSession  # noqa: E402
 from x_session import SCREEN, Session, wait_for  # noqa: E402
 
 # Right presses on these open nothing: clock, date, a forecast slot, an eye.
 NOT_PORTRAIT = {'clock': (12, 12), 'date': (200, 172), 'slot': (184, 24), 'eye': (185, 90)}
 EYES = (169, 75, 232, 107)
+ZONE = 'Asia/Tokyo'
 
 
 class WineGadget(Session):
@@ -32,6 +35,11 @@ class WineGadget(Session):
         super().__init__(program, failures_dir, name)
         self.wine = WineSession(state_dir)
         self.env = self.wine.env
+        # The program runs in a zone nine hours east of UTC, where the fake
+        # clock's times are local: a reading of UTC for local time shows a
+        # time nine hours off, so the redraw at ten and the turn of the date
+        # come at the wrong moment.
+        self.env['TZ'] = ZONE
 
     def __enter__(self):
         return self
@@ -294,6 +302,157 @@ def twice_the_size_at_200_percent(session):
         session.wine.set_dpi(96)
 
 
+# Points of the bare portrait spread over the whole window, in design
+# pixels: each quarter, the edges, the corners beside the labels.
+PORTRAIT_POINTS = [(120, 12), (250, 30), (40, 60), (230, 60), (60, 100), (240, 130),
+                   (150, 150), (8, 185), (252, 188)]
+
+
+def presses_across_the_window_at_200_percent(session):
+    session.wine.set_dpi(192)
+    try:
+        session.start(faketime='2024-07-18 12:34:50')
+        window = session.window_named(CAPTION)
+        wait_for(lambda: clock_extent(session.screenshot(window)) > 0, 'the clock')
+        left, top, _, _ = session.geometry(window)
+        for at in PORTRAIT_POINTS:
+            device = (2 * at[0], 2 * at[1])
+            press(session, window, device, 3)
+            menu = wait_for(lambda: menus(session), f'the menu from a press at {at}', 3)[0]
+            assert session.geometry(menu)[:2] == (left + device[0], top + device[1]), at
+            session.run('xdotool', 'key', 'Escape')
+            wait_for(lambda: not menus(session), 'the menu to close')
+        for name, at in NOT_PORTRAIT.items():
+            press(session, window, (2 * at[0], 2 * at[1]), 3)
+            assert no_menu_opens(session), f'a right press on the {name} opened a menu'
+    finally:
+        session.wine.set_dpi(96)
+
+
+# The labels' glyphs, both bold, by their pixels: where to look (design
+# pixels), the colour, the em in design pixels, italic or not, and how tall
+# the ink is as a share of the em: the clock's digits, the date's brackets
+# nearly the em.
+LABELS = [
+    ('clock', (0, 0, 110, 32), WHITE, 27, False, (0.77, 0.87)),
+    ('date', (80, 156, 256, 192), MAGENTA, 24, True, (0.93, 1.0)),
+]
+# The dialog's texts, dark and of normal weight on its plain background:
+# where, the em, and the ink's height as a share of it (the title's two
+# lines are left to the comparison of the two scales).
+DIALOG_TEXTS = [
+    ('title', (120, 8, 201, 64), 16, None),
+    ('credit', (104, 96, 217, 112), 12, (0.87, 1.0)),
+    ('address', (0, 113, 222, 125), 12, (0.87, 1.0)),
+]
+# Stroke widths as a share of the em: a bold face's strokes are wider than
+# this, a normal face's narrower than NORMAL_STROKE.
+BOLD_STROKE, NORMAL_STROKE = 0.115, 0.09
+UPRIGHT_SLANT, ITALIC_SLANT = 0.1, 0.15
+
+
+def assert_ink(name, ink, em, tall):
+    box = ink.box()
+    assert box, f'no glyphs of the {name}'
+    if tall:
+        share = (box[3] - box[1]) / em
+        assert tall[0] <= share <= tall[1], f'the {name} is {share:.2f} em tall'
+    return box
+
+
+def labels_and_pictures_at(session, scale):
+    """The ink boxes of every text, as drawn at that scale."""
+    session.start(faketime='2024-07-18 12:34:50')
+    window = session.window_named(CAPTION)
+    wait_for(lambda: clock_extent(session.screenshot(window)) > 0, 'the clock')
+    time.sleep(0.3)
+    scene = shown_pixels.Scene(session.screenshot(window), scale)
+    boxes = {}
+
+    # Icons over the portrait through their transparent pixels: the date's
+    # glyphs may cover the rows of the slot beneath it.
+    for place in shown_pixels.SLOTS + shown_pixels.EYES:
+        wrong = scene.misdrawn(place, skip=lambda x, y: y >= 160)
+        assert not wrong, f'{len(wrong)} pixels of the icon at {place} wrong, first {wrong[0]}'
+
+    for name, box, colour, em, italic, tall in LABELS:
+        ink = scene.glyphs(box, colour)
+        boxes[name] = assert_ink(name, ink, em * scale, tall)
+        stroke, slant = ink.stroke() / (em * scale), ink.slant()
+        assert stroke > BOLD_STROKE, f'the {name} is not bold: strokes {stroke:.3f} em'
+        if italic:
+            assert slant > ITALIC_SLANT, f'the {name} is upright: slant {slant}'
+        else:
+            assert abs(slant) < UPRIGHT_SLANT, f'the {name} is italic: slant {slant}'
+
+    open_menu_by_keys(session, window)
+    dialog = dialog_from_menu(session)
+    time.sleep(0.3)
+    shot = session.screenshot(dialog)
+    logo = stored_pictures.read(stored_pictures.LOGO)
+    wrong = [(x, y) for y in range(8 * scale, (8 + logo.height) * scale)
+             for x in range(8 * scale, (8 + logo.width) * scale)
+             if shot.pixel(x, y) != logo.pixel(x // scale - 8, y // scale - 8)]
+    assert not wrong, f'{len(wrong)} pixels of the logo wrong, first {wrong[0]}'
+    for name, box, em, tall in DIALOG_TEXTS:
+        ink = shown_pixels.plain_background(shot, tuple(v * scale for v in box))
+        boxes[name] = assert_ink(name, ink, em * scale, tall)
+        stroke = ink.stroke() / (em * scale)
+        assert stroke < NORMAL_STROKE, f'the {name} is bold: strokes {stroke:.3f} em'
+    close_dialog(session, dialog, 'Return')
+    session.app.kill()
+    session.app.wait()
+    return boxes
+
+
+def labels_and_pictures_at_100_and_200_percent(session):
+    boxes = {}
+    for scale in (1, 2):
+        session.wine.set_dpi(96 * scale)
+        try:
+            boxes[scale] = labels_and_pictures_at(session, scale)
+        finally:
+            session.wine.set_dpi(96)
+    # Every text twice as wide and as tall at 200 %, give or take the
+    # rounding of its glyphs.
+    for name, (left, top, right, bottom) in boxes[1].items():
+        left2, top2, right2, bottom2 = boxes[2][name]
+        for size, size2 in ((right - left, right2 - left2), (bottom - top, bottom2 - top2)):
+            assert abs(size2 - 2 * size) <= max(3, 0.06 * size2), \
+                f'the {name} at 100 %: {boxes[1][name]}, at 200 %: {boxes[2][name]}'
+
+
+def click_close_box(session, window):
+    """A click on the close box openbox draws at the right of the caption."""
+    left, top, width, _ = session.geometry(window)
+    extents = session.property(window, '_NET_FRAME_EXTENTS')
+    _, right, caption, _ = (int(v) for v in extents.split(', '))
+    session.run('xdotool', 'mousemove', str(left + width + right - caption // 2),
+                str(top - caption // 2), 'click', '1')
+
+
+# The window system's own ways of closing the dialog, which offers none.
+WINDOW_SYSTEM_CLOSES = {
+    'Alt+F4': lambda session, dialog: key(session, dialog, 'alt+F4'),
+    'the close box': click_close_box,
+}
+
+
+def dialog_closed_by_the_window_system(session):
+    session.start()
+    window = main_window(session)
+    for way, close in WINDOW_SYSTEM_CLOSES.items():
+        open_menu_by_keys(session, window)
+        dialog = dialog_from_menu(session)
+        close(session, dialog)
+        wait_for(lambda: dialog not in session.visible_windows(), f'{way} to close the dialog', 3)
+        # Closed, not hidden: the main window takes its menu again.
+        open_menu_by_keys(session, window)
+        session.run('xdotool', 'key', 'Escape')
+        wait_for(lambda: not menus(session), 'the menu to close')
+    assert session.app.poll() is None, 'the gadget goes on'
+
+
 SCENARIOS = {
     'window': window_looks_as_designed,
     'blink': eyes_blink_two_seconds_open_one_closed,
@@ -305,6 +464,9 @@ SCENARIOS = {
     'redraw_at_ten': redraw_at_ten_and_clock_grows,
     'midnight': date_turns_at_midnight,
     'hidpi': twice_the_size_at_200_percent,
+    'presses_at_200_percent': presses_across_the_window_at_200_percent,
+    'labels_and_pictures': labels_and_pictures_at_100_and_200_percent,
+    'dialog_closed_by_the_window_system': dialog_closed_by_the_window_system,
 }
 
 
