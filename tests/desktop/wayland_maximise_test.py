@@ -73,7 +73,9 @@ class NestedWeston:
         self.x_window = wait_for(lambda: self.xdotool_output('search', '--class', 'weston'),
                                  "weston's X window").split()[0]
         self.xdotool('windowfocus', '--sync', self.x_window)
-
+        # weston follows the pointer from its entering the window on: the
+        # pointer, which starts inside, goes out and comes in again.
+        self.xdotool('mousemove', str(OUTPUT[0] + 50), str(OUTPUT[1] + 50))
         self.park_pointer()
         return self
 
@@ -176,8 +178,11 @@ def survives(scenario, weston, app, said):
         # The menu opens where the portrait is pressed; its first item is
         # just below and right of the pointer.
         press = (client[0] + 240, client[1] + 130)
+        popups = said().count('.get_popup(')
         weston.click(press, 3)
-        time.sleep(0.5)
+        wait_for(lambda: said().count('.get_popup(') > popups, 'the menu')
+        # Drawn and faded in before it takes the click.
+        time.sleep(1)
         weston.click((press[0] + 30, press[1] + 12), 1)
         wait_for(lambda: FIXED['dialog'] in client_areas(said()), 'the version dialog')
     boxes = weston.settled_box('the windows')
