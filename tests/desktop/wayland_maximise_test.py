@@ -21,7 +21,7 @@ import tempfile
 import time
 
 from wayland_test import SOCKET, WESTON_INI
-from x_session import FAKETIME_LIBRARY, start_xvfb, wait_for
+from x_session import FAKETIME_LIBRARY, private_env, start_xvfb, wait_for
 
 OUTPUT = (800, 600)
 BINDINGS = {'maximise': ('super+shift+m', 'unset_maximized'),
@@ -50,15 +50,7 @@ class NestedWeston:
         ini = os.path.join(self.home, 'weston.ini')
         with open(ini, 'w') as f:
             f.write(WESTON_INI)
-        self.env = {
-            'PATH': os.environ.get('PATH', '/usr/bin:/bin'),
-            'HOME': self.home,
-            'XDG_RUNTIME_DIR': self.home,
-            'DISPLAY': display,
-            'DBUS_SESSION_BUS_ADDRESS': 'unix:path=/nonexistent',
-            'TZ': 'UTC',
-            'LANG': 'C.UTF-8',
-        }
+        self.env = private_env(display, self.home)
         self.log = open(os.path.join(self.home, 'weston.log'), 'w+')
         # --debug offers the screenshot protocol to weston-screenshooter.
         self.weston = subprocess.Popen(
