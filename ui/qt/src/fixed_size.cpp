@@ -29,7 +29,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == platformWindow_ && event->type() == QEvent::MetaCall) {
+        if (watched == platformWindow_ && event->type() == QEvent::MetaCall
+            && window_.windowHandle()) {
             applyUnclamped(event);
             return true;
         }
@@ -74,10 +75,6 @@ private:
     void applyUnclamped(QEvent *call)
     {
         const QPointer<QWindow> handle = window_.windowHandle();
-        if (!handle) {
-            platformWindow_->event(call);
-            return;
-        }
         QSize &maximum = QWindowPrivate::get(handle)->maximumSize;
         const QSize kept = maximum;
         const QSize before = handle->size();
