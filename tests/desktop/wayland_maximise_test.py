@@ -45,8 +45,16 @@ class NestedWeston:
     def __enter__(self):
         self.home = tempfile.mkdtemp(prefix='mirutena-maximise-')
         os.chmod(self.home, 0o700)
+        self.weston = None
         self.xvfb, display = start_xvfb((1024, 768), stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
+        try:
+            return self.start_weston(display)
+        except BaseException:
+            self.__exit__()
+            raise
+
+    def start_weston(self, display):
         ini = os.path.join(self.home, 'weston.ini')
         with open(ini, 'w') as f:
             f.write(WESTON_INI)
@@ -73,7 +81,7 @@ class NestedWeston:
 
     def __exit__(self, *_):
         for process in (self.weston, self.xvfb):
-            if process.poll() is None:
+            if process and process.poll() is None:
                 process.terminate()
                 try:
                     process.wait(timeout=5)
