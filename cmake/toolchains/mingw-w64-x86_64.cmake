@@ -19,12 +19,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The programs call GetDpiForWindow and AdjustWindowRectExForDpi (Windows 10,
-# version 1607), so the PE header says 10.0: an older Windows refuses to start
-# them instead of failing on a missing entry point.
-set(CMAKE_EXE_LINKER_FLAGS_INIT
-    "-static -Wl,--major-os-version,10,--minor-os-version,0 -Wl,--major-subsystem-version,10,--minor-subsystem-version,0"
-)
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
 # One wine prefix per build folder, made on first use.
 set(CMAKE_CROSSCOMPILING_EMULATOR

@@ -52,10 +52,17 @@ TEST_F(Wayland, StartsTicksAndEndsCleanlyWhenClosed)
 // The caption's maximise and minimise buttons, pressed as Qt's decoration
 // presses them. weston grants the maximise and requires the maximised size;
 // a window that kept its fixed size had its connection ended at its next
-// frame.
+// frame. The window takes the configured size without telling the
+// compositor of another maximum, and asks to be restored.
 ::testing::AssertionResult maximisedAndRestored(QWidget &window, QSize fixed)
 {
     QWindow *handle = window.windowHandle();
+    QSize largest;
+    int maximumsTold = 0;
+    const QMetaObject::Connection grown = QObject::connect(
+        handle, &QWindow::widthChanged, [&] { largest = largest.expandedTo(handle->size()); });
+    const QMetaObject::Connection told
+        = QObject::connect(handle, &QWindow::maximumWidthChanged, [&] { ++maximumsTold; });
     handle->setWindowStates(handle->windowStates() ^ Qt::WindowMaximized);
     const bool restored = QTest::qWaitFor(
         [&] {
@@ -63,11 +70,15 @@ TEST_F(Wayland, StartsTicksAndEndsCleanlyWhenClosed)
                 && handle->minimumSize() == fixed && handle->maximumSize() == fixed;
         },
         5000);
-    if (restored)
+    QObject::disconnect(grown);
+    QObject::disconnect(told);
+    if (restored && largest.width() > fixed.width() && maximumsTold == 0)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
         << handle->windowStates() << " at " << window.width() << "x" << window.height()
-        << ", at most " << handle->maximumSize().width() << "x" << handle->maximumSize().height();
+        << ", at most " << handle->maximumSize().width() << "x" << handle->maximumSize().height()
+        << ", largest " << largest.width() << "x" << largest.height() << ", " << maximumsTold
+        << " other maximums told";
 }
 
 // Of any two ticks one at least moves the eyes, and so draws a frame.

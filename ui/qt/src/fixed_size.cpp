@@ -2,99 +2,101 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QTimer>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
-
-#include <chrono>
+#include <QtGui/private/qwindow_p.h>
+#include <qpa/qplatformwindow.h>
 
 namespace mirutena::qt {
 
 namespace {
 
-using namespace std::chrono_literals;
+constexpr Qt::WindowStates screenFilling = Qt::WindowMaximized | Qt::WindowFullScreen;
 
-class MaximiseUndo final : public QObject
+class ConfiguredSize final : public QObject
 {
 public:
-    MaximiseUndo(QWidget &window, QSize size)
+    ConfiguredSize(QWidget &window, QSize size)
         : QObject(&window)
         , window_(window)
         , size_(size)
     {
         window.setFixedSize(size);
         window.installEventFilter(this);
-        // A compositor that refuses the maximise never says so.
-        refused_.setSingleShot(true);
-        refused_.setInterval(3s);
-        connect(&refused_, &QTimer::timeout, this, [this] {
-            if (window_.isMaximized())
-                return;
-            fix();
-            // Qt still holds the window for maximised.
-            watched_->setWindowStates(watched_->windowStates() & ~Qt::WindowMaximized);
-        });
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        switch (event->type()) {
-        case QEvent::Show:
-            // The platform window exists from the show on.
-            if (QWindow *handle = window_.windowHandle(); handle && handle != watched_) {
-                watched_ = handle;
-                connect(handle, &QWindow::windowStateChanged, this, &MaximiseUndo::stateAsked);
-            }
-            break;
-        case QEvent::Paint:
-            // Drawn at the maximised size, so the compositor accepts the
-            // restore that follows.
-            if (lifted_ && !restoring_ && window_.isMaximized()) {
-                restoring_ = true;
-                QMetaObject::invokeMethod(
-                    this,
-                    [this] {
-                        window_.setWindowState(window_.windowState() & ~Qt::WindowMaximized);
-                    },
-                    Qt::QueuedConnection);
-            }
-            break;
-        case QEvent::Resize:
-            if (lifted_ && !window_.isMaximized() && window_.size() == size_)
-                fix();
-            break;
-        default:
-            break;
+        if (watched == platformWindow_ && event->type() == QEvent::MetaCall
+            && window_.windowHandle()) {
+            applyUnclamped(event);
+            return true;
         }
+        if (watched == &window_)
+            windowEvent(event->type());
         return false;
     }
 
 private:
-    // Emitted as the request leaves, before the compositor answers.
-    void stateAsked(Qt::WindowState state)
+    void windowEvent(QEvent::Type type)
     {
-        if (state != Qt::WindowMaximized || lifted_)
-            return;
-        lifted_ = true;
-        restoring_ = false;
-        window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        refused_.start();
+        QWindow *handle = window_.windowHandle();
+        if (type == QEvent::Show && handle) {
+            // The platform window exists from the show on.
+            if (auto *platform = dynamic_cast<QObject *>(handle->handle());
+                platform && platform != platformWindow_) {
+                platformWindow_ = platform;
+                platform->installEventFilter(this);
+            }
+        } else if (type == QEvent::Paint && handle && (handle->windowStates() & screenFilling)
+            && !restoring_) {
+            // Drawn at the configured size, so the compositor has been shown
+            // the state and answers the restore with the fixed size.
+            restoring_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (QWindow *shown = window_.windowHandle())
+                        shown->setWindowStates(shown->windowStates() & ~screenFilling);
+                },
+                Qt::QueuedConnection);
+        }
     }
 
-    void fix()
+    // Qt applies a compositor's configure in a queued call on the platform
+    // window: it takes the configured size clamped to the window's maximum,
+    // acknowledges the configure and only then reports the new state. A
+    // maximised or fullscreen configure then gets a buffer of the fixed
+    // size, which the compositor may punish by closing the connection. So
+    // the maximum is lifted for the call only, without telling the
+    // compositor, which keeps seeing a fixed size.
+    void applyUnclamped(QEvent *call)
     {
-        lifted_ = false;
-        refused_.stop();
-        window_.setFixedSize(size_);
+        const QPointer<QWindow> handle = window_.windowHandle();
+        QSize &maximum = QWindowPrivate::get(handle)->maximumSize;
+        const QSize kept = maximum;
+        const QSize before = handle->size();
+        maximum = QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        platformWindow_->event(call);
+        if (!handle)
+            return;
+        maximum = kept;
+        // The states are those the call applied, or else those last asked
+        // for, which the compositor may not have acknowledged yet: only a
+        // size that the call itself changed is certain to be acknowledged.
+        if (handle->windowStates() & screenFilling)
+            return;
+        restoring_ = false;
+        if (handle->size() != before && handle->size() != size_)
+            handle->resize(size_);
     }
 
     QWidget &window_;
     const QSize size_;
-    QWindow *watched_ = nullptr;
-    bool lifted_ = false;
+    QPointer<QObject> platformWindow_;
     bool restoring_ = false;
-    QTimer refused_;
 };
 
 } // namespace
@@ -104,7 +106,7 @@ void keepFixedSize(QWidget &window, QSize size)
     // Elsewhere the window manager honours the size limits and offers no
     // maximise at all.
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        new MaximiseUndo(window, size);
+        new ConfiguredSize(window, size);
     else
         window.setFixedSize(size);
 }
