@@ -3,12 +3,14 @@
 // controller's.
 
 #include "assets/pictures.h"
+#include "common/face_choice.h"
+#include "core/faces.h"
 #include "core/form1.h"
 #include "form1_fixture.h"
 #include "platform/random_source.h"
+#include "qt/fonts.h"
+#include "qt/painter.h"
 #include "steady_seconds.h"
-#include "ui/element_painter.h"
-#include "ui/fonts.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -68,12 +70,13 @@ struct Window
     }
 
     assets::Form1Pictures pictures;
-    ui::LabelFonts fonts;
+    qt::LabelFonts fonts { qt::qtFamily(common::chooseFace(
+        core::japaneseFaces, common::shownCharacters(), qt::faceInstalled, qt::glyphsInFace)) };
     testing::FakeClock clock;
     platform::SystemRandom random;
     testing::WindowSystemSpy windowSystem;
     core::Form1 gadget;
-    ui::ElementPainter painter;
+    qt::ElementPainter painter;
     QImage client;
 };
 

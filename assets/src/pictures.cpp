@@ -30,11 +30,7 @@ core::Picture portrait(std::string_view name)
 
 [[noreturn]] void noSuchElement(core::ElementId id)
 {
-    constexpr std::string_view names[]
-        = { "Image1", "Image2", "Image3", "Image4", "Image5", "Label1", "Label2" };
-    throw std::out_of_range("the main window has no element "
-        + std::string(names[static_cast<std::size_t>(id.name)]) + "(" + std::to_string(id.index)
-        + ")");
+    throw std::out_of_range("the main window has no element " + core::elementName(id));
 }
 
 // The picture at `id.index - first` of a store array.

@@ -8,17 +8,13 @@
 
 namespace mirutena::core {
 
-namespace {
-
-std::string describe(ElementId id)
+std::string elementName(ElementId id)
 {
     static constexpr std::array<const char *, 7> names { "Image1", "Image2", "Image3", "Image4",
         "Image5", "Label1", "Label2" };
     return std::string(names.at(static_cast<std::size_t>(id.name))) + "(" + std::to_string(id.index)
         + ")";
 }
-
-} // namespace
 
 Rect Element::pixelRect() const
 {
@@ -42,7 +38,7 @@ const Element &ElementTable::at(ElementId id) const
         stack_.begin(), stack_.end(), [&](const Element &element) { return element.id == id; });
     // In every build type: an unknown id is the caller's mistake, told at once.
     if (found == stack_.end())
-        throw std::out_of_range("no element " + describe(id) + " in the table");
+        throw std::out_of_range("no element " + elementName(id) + " in the table");
     return *found;
 }
 
@@ -82,19 +78,33 @@ void ElementTable::setText(ElementId id, std::string_view text)
     Element &element = find(id);
     if (element.text == text)
         return;
-    const Rect before = element.pixelRect();
     element.text.assign(text);
+    // New glyphs: reported even where the size stays.
+    fitText(element, true);
+}
 
-    const Size measured = measure_(*element.style, element.text);
+void ElementTable::remeasure()
+{
+    for (Element &element : stack_) {
+        if (element.kind == ElementKind::Label && !element.text.empty())
+            fitText(element, false);
+    }
+}
+
+void ElementTable::fitText(Element &label, bool newText)
+{
+    const Rect before = label.pixelRect();
+    const Size measured = measure_(*label.style, label.text);
     const int width = measured.width * twipsPerPixel;
-    if (element.style->alignment == Alignment::Right)
-        element.left += element.width - width;
-    element.width = width;
-    element.height = measured.height * twipsPerPixel;
+    if (label.style->alignment == Alignment::Right)
+        label.left += label.width - width;
+    label.width = width;
+    label.height = measured.height * twipsPerPixel;
+    if (!newText && label.pixelRect() == before)
+        return;
     ++layoutChanges_;
-
     addDamage(before);
-    addDamage(element.pixelRect());
+    addDamage(label.pixelRect());
 }
 
 const Element *ElementTable::topmostAt(int x, int y) const

@@ -9,8 +9,9 @@ namespace {
 
 using enum ElementName;
 
-// Premultiplied source over destination, each channel rounded as the
-// window's own painter does it, so that a patch equals separate drawing.
+// Premultiplied source over destination, each channel rounded to the
+// nearest as Qt's raster painter rounds, so that a patch drawn there equals
+// the portrait and eyes drawn apart.
 std::uint32_t over(std::uint32_t source, std::uint32_t destination)
 {
     const std::uint32_t keep = 255 - (source >> 24);

@@ -4,6 +4,21 @@
 
 namespace mirutena::core {
 
+std::optional<std::size_t> readingPositionAt(const ElementTable &table, int x, int y)
+{
+    const Element *topmost = table.topmostAt(x, y);
+    if (!topmost)
+        return std::nullopt;
+    const bool eye
+        = topmost->id.name == ElementName::Image3 || topmost->id.name == ElementName::Image4;
+    const ElementId seen = eye ? ElementId { ElementName::Image5, 0 } : topmost->id;
+    for (std::size_t i = 0; i != readingOrder.size(); ++i) {
+        if (readingOrder[i] == seen)
+            return i;
+    }
+    return std::nullopt;
+}
+
 std::string_view shownName(const ElementTable &table, ElementId id)
 {
     const Element &element = table.at(id);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mirutena::core {
@@ -20,6 +22,31 @@ std::vector<std::string> names(const ElementTable &table)
     for (const ElementId id : readingOrder)
         out.emplace_back(shownName(table, id));
     return out;
+}
+
+TEST(ShownNames, APointFindsTheTopmostSeenElementAndTheEyesArePartOfThePresenter)
+{
+    Form1Fixture fixture;
+    fixture.clock.set(2024, 7, 18, 9, 5, 30);
+    fixture.form.Form_Load();
+    fixture.form.Timer1_Timer();
+    const ElementTable &table = fixture.form.elements();
+    const auto middle = [&](ElementName name, int index) {
+        const Rect r = table.at({ name, index }).pixelRect();
+        return std::pair { r.x + r.width / 2, r.y + r.height / 2 };
+    };
+    struct Case
+    {
+        const char *what;
+        std::pair<int, int> at;
+        std::optional<std::size_t> position;
+    };
+    const Case cases[] = { { "clock", middle(Label1, 0), 0 }, { "date", middle(Label2, 0), 1 },
+        { "first eye", middle(Image3, 0), 2 }, { "second eye", middle(Image4, 0), 2 },
+        { "bare portrait", { 240, 130 }, 2 }, { "slot 0", middle(Image2, 0), 3 },
+        { "slot 5", middle(Image2, 5), 8 }, { "outside the window", { 300, 10 }, std::nullopt } };
+    for (const Case &c : cases)
+        EXPECT_EQ(readingPositionAt(table, c.at.first, c.at.second), c.position) << c.what;
 }
 
 TEST(ShownNames, FollowWhatEachSeenElementShows)

@@ -23,7 +23,10 @@ public:
     void setAdvancePerReading(std::chrono::seconds by) { advance_ = by; }
     int readings() const { return readings_; }
 
-    int millisecond() override { return 0; }
+    // How far into its second the clock is when the timer is armed.
+    void setMillisecond(int millisecond) { millisecond_ = millisecond; }
+
+    int millisecond() override { return millisecond_; }
 
     platform::LocalTime now() override
     {
@@ -44,6 +47,7 @@ private:
     std::chrono::sys_seconds reading_ {};
     std::chrono::seconds advance_ { 0 };
     int readings_ = 0;
+    int millisecond_ = 0;
 };
 
 } // namespace mirutena::testing

@@ -1,9 +1,8 @@
 #include "window_test_support.h"
 
 #include "core/geometry.h"
-#include "win32/faces.h"
-#include "win32/label_fonts.h"
-#include "win32/wide.h"
+#include "win32/fonts.h"
+#include "win32/types.h"
 
 #include <gtest/gtest.h>
 
@@ -193,13 +192,13 @@ TEST(Form1Window, TakesANewDpiAtTwiceTheSizeAndBack)
 }
 
 // The device pixels a label's text covers at a scale, measured apart from
-// the window in a font of the label's style.
-SIZE deviceExtent(const core::Element &label, int scale)
+// the window in a font of the face and the label's style.
+SIZE deviceExtent(const core::Element &label, const std::wstring &face, int scale)
 {
     const win32::MemoryDc dc = win32::memoryDc();
     const core::LabelStyle &style = *label.style;
-    const win32::GdiObject<HFONT> font = win32::createFont(
-        win32::japaneseFace(), style.pixelSize * scale, style.bold, style.italic);
+    const win32::GdiObject<HFONT> font
+        = win32::createFont(face, style.pixelSize * scale, style.bold, style.italic);
     const HGDIOBJ old = SelectObject(dc.get(), font.get());
     const std::wstring text = win32::wideText(label.text);
     SIZE extent {};
@@ -219,13 +218,14 @@ TEST(Form1Window, LabelsHoldTheirTextsInWholeDesignPixelsAt200Percent)
     constexpr int moments[][5] = { { 1, 1, 0, 0, 0 }, { 2, 29, 9, 5, 0 }, { 3, 12, 10, 41, 0 },
         { 5, 6, 13, 17, 0 }, { 7, 18, 12, 34, 0 }, { 10, 31, 18, 58, 0 }, { 11, 22, 21, 7, 0 },
         { 12, 31, 23, 59, 0 } };
+    const std::wstring face = win32::gdiFace(f.window.gadget().face());
     bool oddSeen = false;
     for (const auto &[month, day, hour, minute, second] : moments) {
         f.clock.set(2024, month, day, hour, minute, second);
         f.window.Timer1_Timer();
         for (const core::ElementName name : { Label1, Label2 }) {
             const core::Element &label = f.window.gadget().elements().at({ name, 0 });
-            const SIZE device = deviceExtent(label, 2);
+            const SIZE device = deviceExtent(label, face, 2);
             oddSeen = oddSeen || device.cx % 2 != 0 || device.cy % 2 != 0;
             const core::Rect rect = label.pixelRect();
             EXPECT_EQ(rect.width, (device.cx + 1) / 2) << label.text << " is " << device.cx;

@@ -10,7 +10,7 @@ import sys
 import time
 
 here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(here, '..', 'desktop'))
+sys.path.insert(0, os.path.join(here, '..', 'qt'))
 
 # The Linux window's checks serve the Windows window too: same design.
 from desktop_test import (CAPTION, MAGENTA, PORTRAIT, VERSION_CAPTION, WHITE,  # noqa: E402

@@ -19,7 +19,7 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'desktop'))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'qt'))
 from x_session import (FAKETIME_LIBRARY, SCREEN, private_env, start_xvfb,  # noqa: E402
                        wait_for, wait_for_openbox)
 

@@ -1,7 +1,7 @@
 #include "platform/local_time.h"
 #include "platform/random_source.h"
-#include "ui/display_check.h"
-#include "ui/form1.h"
+#include "qt/display_check.h"
+#include "qt/form1_window.h"
 
 #include <QApplication>
 
@@ -17,7 +17,7 @@ int main(int argc, char *argv[])
         if (!qEnvironmentVariableIsSet(name))
             qputenv(name, "1");
     }
-    if (!mirutena::ui::displayReachable())
+    if (!mirutena::qt::displayReachable())
         return 1;
     QApplication application(argc, argv);
     // WM_CLASS and the desktop entry's name, so that docks match the window
@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
 
     mirutena::platform::SystemClock clock;
     mirutena::platform::SystemRandom random;
-    mirutena::ui::Form1 window(clock, random);
+    mirutena::qt::Form1Window window(clock, random);
     window.show();
     return application.exec();
 }

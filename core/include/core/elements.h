@@ -3,10 +3,8 @@
 #include "core/geometry.h"
 #include "core/picture.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +20,9 @@ struct ElementId
     int index = 0;
     friend bool operator==(const ElementId &, const ElementId &) = default;
 };
+
+// The element's name as the design writes it, e.g. "Image2(5)", for messages.
+std::string elementName(ElementId id);
 
 enum class ElementKind { Image, Label };
 enum class Alignment { Left, Right };
@@ -55,8 +56,8 @@ struct Element
     Rect pixelRect() const;
 };
 
-// Measures one line of text in a label's style, in pixels. The Qt window
-// supplies one built on QFontMetrics; tests supply their own.
+// Measures one line of text in a label's style, in pixels: the front end's
+// fonts do, through the gadget.
 using TextMeasure = std::function<Size(const LabelStyle &, std::string_view)>;
 
 // Gives an element its design-time picture, or none.
@@ -79,6 +80,9 @@ public:
     // The label takes the text and is auto-sized. An unchanged text is
     // neither measured nor reported.
     void setText(ElementId id, std::string_view text);
+    // Every label with a text is measured anew and auto-sized, as after a
+    // change of the measure's scale; a size that changes is reported.
+    void remeasure();
 
     // The topmost element whose rectangle holds the point, if any.
     const Element *topmostAt(int x, int y) const;
@@ -95,6 +99,8 @@ public:
 
 private:
     Element &find(ElementId id);
+    // Auto-sizes the label to its text; reports it when the text is new or the size changed.
+    void fitText(Element &label, bool newText);
     void addDamage(const Rect &area);
 
     std::vector<Element> stack_;

@@ -10,8 +10,9 @@ inline constexpr std::string_view designFamily = "ＭＳ Ｐゴシック";
 
 // The faces that may stand in for the design face, most wanted first: the
 // design face by its Japanese and its English name, then proportional
-// Gothic faces of the same build that Linux desktops carry. A front end
-// takes the first one installed that has the glyphs the gadget shows.
+// Gothic faces of the same build that Linux desktops carry. The gadget
+// takes the first installed one that has every glyph it shows, else the
+// installed one with the most (common::chooseFace).
 inline constexpr std::array<std::string_view, 5> japaneseFaces { designFamily, "MS PGothic",
     "IPAPGothic", "VL PGothic", "Noto Sans CJK JP" };
 

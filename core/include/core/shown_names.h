@@ -4,6 +4,8 @@
 
 #include <array>
 #include <bitset>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,11 @@ inline constexpr std::array<ElementId, 9> readingOrder { { { ElementName::Label1
     { ElementName::Label2, 0 }, { ElementName::Image5, 0 }, { ElementName::Image2, 0 },
     { ElementName::Image2, 1 }, { ElementName::Image2, 2 }, { ElementName::Image2, 3 },
     { ElementName::Image2, 4 }, { ElementName::Image2, 5 } } };
+
+// The reading-order position of what a screen reader finds at a client
+// pixel: the topmost element there, the eyes counting as the presenter
+// beneath them; none where no seen element is.
+std::optional<std::size_t> readingPositionAt(const ElementTable &table, int x, int y);
 
 // What a seen element shows, in words: a label its text, the portrait the
 // presenter, a forecast slot the symbol whose store it took its picture

@@ -2,7 +2,8 @@
 
 namespace mirutena::core {
 
-// What the gadget's commands ask of the window system.
+// What Form1's handlers ask of the window system. common::Gadget answers
+// through its front end; the core's tests answer with a spy.
 class WindowSystem
 {
 public:

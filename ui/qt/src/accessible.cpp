@@ -1,37 +1,26 @@
-#include "ui/accessible.h"
+#include "qt/accessible.h"
 
 #include "core/shown_names.h"
-#include "ui/form1.h"
-#include "ui/qt_types.h"
-#include "ui/ver_info_dialog.h"
+#include "qt/form1_window.h"
+#include "qt/types.h"
+#include "qt/ver_info_dialog.h"
 
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 
 #include <array>
-#include <string>
 
-namespace mirutena::ui {
+namespace mirutena::qt {
 
 namespace {
 
 constexpr int elementCount = static_cast<int>(core::readingOrder.size());
 
-// The child that stands for the element, or -1.
-int childIndexOf(core::ElementId id)
-{
-    for (int i = 0; i != elementCount; ++i) {
-        if (core::readingOrder[static_cast<std::size_t>(i)] == id)
-            return i;
-    }
-    return -1;
-}
-
 // The main window as a frame with one child for each seen element.
 class Form1Accessible final : public QAccessibleWidget
 {
 public:
-    explicit Form1Accessible(Form1 *window);
+    explicit Form1Accessible(Form1Window *window);
     ~Form1Accessible() override;
 
     const core::ElementTable &table() const { return form1().gadget().elements(); }
@@ -42,13 +31,12 @@ public:
     int indexOfChild(const QAccessibleInterface *child) const override;
     QAccessibleInterface *childAt(int x, int y) const override;
 
-    void tellChanges();
+    void tellChanges(core::ToldNames::Changes changed);
 
 private:
-    const Form1 &form1() const { return *static_cast<const Form1 *>(widget()); }
+    const Form1Window &form1() const { return *static_cast<const Form1Window *>(widget()); }
 
     std::array<QAccessible::Id, elementCount> children_ {};
-    std::array<std::string, elementCount> told_; // the names last told, by child
 };
 
 // One seen element: a label as static text, an image as a graphic.
@@ -127,14 +115,13 @@ private:
     core::ElementId id_;
 };
 
-Form1Accessible::Form1Accessible(Form1 *window)
+Form1Accessible::Form1Accessible(Form1Window *window)
     : QAccessibleWidget(window, QAccessible::Window)
 {
     for (int i = 0; i != elementCount; ++i) {
         const core::ElementId id = core::readingOrder[static_cast<std::size_t>(i)];
         children_[static_cast<std::size_t>(i)]
             = QAccessible::registerAccessibleInterface(new ElementAccessible(*this, id));
-        told_[static_cast<std::size_t>(i)] = core::shownName(table(), id);
     }
 }
 
@@ -163,22 +150,15 @@ int Form1Accessible::indexOfChild(const QAccessibleInterface *child) const
 QAccessibleInterface *Form1Accessible::childAt(int x, int y) const
 {
     const QPoint client = form1().mapFromGlobal(QPoint(x, y));
-    const core::Element *topmost = table().topmostAt(client.x(), client.y());
-    if (!topmost)
-        return nullptr;
-    // The eyes belong to the presenter beneath them.
-    const int index = childIndexOf(topmost->id);
-    return child(index >= 0 ? index : childIndexOf({ core::ElementName::Image5, 0 }));
+    const auto position = core::readingPositionAt(table(), client.x(), client.y());
+    return position ? child(static_cast<int>(*position)) : nullptr;
 }
 
-void Form1Accessible::tellChanges()
+void Form1Accessible::tellChanges(core::ToldNames::Changes changed)
 {
     for (int i = 0; i != elementCount; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        const std::string_view now = core::shownName(table(), core::readingOrder[at]);
-        if (told_[at] == now)
+        if (!changed.test(static_cast<std::size_t>(i)))
             continue;
-        told_[at] = now;
         QAccessibleEvent event(child(i), QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
@@ -218,8 +198,8 @@ private:
 
 QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
 {
-    if (className == QLatin1String(Form1::staticMetaObject.className()))
-        return new Form1Accessible(static_cast<Form1 *>(object));
+    if (className == QLatin1String(Form1Window::staticMetaObject.className()))
+        return new Form1Accessible(static_cast<Form1Window *>(object));
     if (className == QLatin1String(VerInfoDialog::staticMetaObject.className()))
         return new VerInfoAccessible(static_cast<VerInfoDialog *>(object));
     return nullptr;
@@ -235,11 +215,11 @@ Q_COREAPP_STARTUP_FUNCTION(installAccessibleFactory)
 
 } // namespace
 
-void tellShownChanges(Form1 &window)
+void tellShownChanges(Form1Window &window, core::ToldNames::Changes changed)
 {
     if (auto *shown
         = dynamic_cast<Form1Accessible *>(QAccessible::queryAccessibleInterface(&window)))
-        shown->tellChanges();
+        shown->tellChanges(changed);
 }
 
-} // namespace mirutena::ui
+} // namespace mirutena::qt

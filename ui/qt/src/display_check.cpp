@@ -1,4 +1,4 @@
-#include "ui/display_check.h"
+#include "qt/display_check.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include <wayland-client-core.h>
 #include <xcb/xcb.h>
 
-namespace mirutena::ui {
+namespace mirutena::qt {
 
 namespace {
 
@@ -94,4 +94,4 @@ bool displayReachable()
     return false;
 }
 
-} // namespace mirutena::ui
+} // namespace mirutena::qt

@@ -1,4 +1,4 @@
-#include "ui/fixed_size.h"
+#include "qt/fixed_size.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -8,7 +8,7 @@
 #include <QtGui/private/qwindow_p.h>
 #include <qpa/qplatformwindow.h>
 
-namespace mirutena::ui {
+namespace mirutena::qt {
 
 namespace {
 
@@ -111,4 +111,4 @@ void keepFixedSize(QWidget &window, QSize size)
         window.setFixedSize(size);
 }
 
-} // namespace mirutena::ui
+} // namespace mirutena::qt

@@ -1,17 +1,18 @@
-#include "ui/fonts.h"
+#include "qt/fonts.h"
 
-#include "core/faces.h"
-#include "ui/qt_types.h"
+#include "qt/types.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QRawFont>
 
 #include <fontconfig/fontconfig.h>
 
 #include <memory>
+#include <utility>
 
-namespace mirutena::ui {
+namespace mirutena::qt {
 
 namespace {
 
@@ -43,12 +44,13 @@ QStringList familyNamesOfFacesNamed(const QString &name)
     return names;
 }
 
-// The name by which Qt draws the face that the candidate names, if one is
-// installed: the request by that name must resolve to the face itself.
-QString qtFamilyOf(const QString &candidate)
+} // namespace
+
+QString qtFamily(std::string_view face)
 {
-    const QStringList names = familyNamesOfFacesNamed(candidate);
+    const QStringList names = familyNamesOfFacesNamed(qtText(face));
     const QStringList listed = QFontDatabase::families();
+    // The request by that name must resolve to the face itself.
     for (const QString &name : names) {
         if (listed.contains(name) && names.contains(QFontInfo(QFont(name)).family()))
             return name;
@@ -56,32 +58,26 @@ QString qtFamilyOf(const QString &candidate)
     return {};
 }
 
-} // namespace
-
-QStringList japaneseFamilies()
+bool faceInstalled(std::string_view face)
 {
-    QStringList families;
-    for (std::string_view face : core::japaneseFaces)
-        families.append(qtText(face));
-    return families;
+    return !qtFamily(face).isEmpty();
 }
 
-QString availableJapaneseFamily()
+std::size_t glyphsInFace(std::string_view face, std::string_view characters)
 {
-    static const QString family = [] {
-        for (const QString &wanted : japaneseFamilies()) {
-            if (const QString found = qtFamilyOf(wanted); !found.isEmpty())
-                return found;
-        }
-        return QString();
-    }();
-    return family;
+    const QRawFont raw = QRawFont::fromFont(QFont(qtFamily(face)));
+    std::size_t found = 0;
+    for (const char32_t character : qtText(characters).toUcs4()) {
+        if (raw.supportsCharacter(character))
+            ++found;
+    }
+    return found;
 }
 
-QFont japaneseFont(int pixelSize, bool bold, bool italic)
+QFont japaneseFont(const QString &family, int pixelSize, bool bold, bool italic)
 {
     QFont font;
-    if (const QString family = availableJapaneseFamily(); !family.isEmpty())
+    if (!family.isEmpty())
         font.setFamily(family);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
@@ -89,11 +85,17 @@ QFont japaneseFont(int pixelSize, bool bold, bool italic)
     return font;
 }
 
+LabelFonts::LabelFonts(QString family)
+    : family_(std::move(family))
+{
+}
+
 const QFont &LabelFonts::font(const core::LabelStyle &style)
 {
     auto found = fonts_.find(&style);
     if (found == fonts_.end())
-        found = fonts_.insert(&style, japaneseFont(style.pixelSize, style.bold, style.italic));
+        found = fonts_.insert(
+            &style, japaneseFont(family_, style.pixelSize, style.bold, style.italic));
     return *found;
 }
 
@@ -104,4 +106,4 @@ core::Size LabelFonts::measure(const core::LabelStyle &style, std::string_view u
     return { metrics.horizontalAdvance(text), metrics.height() };
 }
 
-} // namespace mirutena::ui
+} // namespace mirutena::qt

@@ -1,14 +1,14 @@
-#include "ui/start_place.h"
+#include "qt/start_place.h"
 
 #include "core/placement.h"
-#include "ui/qt_types.h"
+#include "qt/types.h"
 
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
-namespace mirutena::ui {
+namespace mirutena::qt {
 
 namespace {
 
@@ -62,4 +62,4 @@ void placeAtStart(QWidget &window)
     new FramedPlacement(window);
 }
 
-} // namespace mirutena::ui
+} // namespace mirutena::qt

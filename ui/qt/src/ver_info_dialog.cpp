@@ -1,32 +1,31 @@
-#include "ui/ver_info_dialog.h"
+#include "qt/ver_info_dialog.h"
 
-#include "assets/pictures.h"
-#include "core/captions.h"
-#include "core/ver_info_design.h"
-#include "ui/fixed_size.h"
-#include "ui/fonts.h"
-#include "ui/picture_image.h"
-#include "ui/qt_types.h"
+#include "qt/fixed_size.h"
+#include "qt/fonts.h"
+#include "qt/pictures.h"
+#include "qt/types.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QStyle>
 
+#include <cstddef>
 #include <initializer_list>
+#include <utility>
 
-namespace mirutena::ui {
+namespace mirutena::qt {
 
 namespace {
 
 // A plain text of fixed size, broken into lines at its width; it takes no
 // focus and shows the dialog through its background.
-QLabel *addLabel(QWidget *dialog, const char *name, std::string_view text, const core::Rect &at)
+QLabel *addLabel(
+    QWidget *dialog, std::string_view name, std::string_view text, const core::Rect &at)
 {
     const QRect place = qtRect(at);
     auto *label = new QLabel(qtText(text), dialog);
-    label->setObjectName(QString::fromLatin1(name));
+    label->setObjectName(qtText(name));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setFocusPolicy(Qt::NoFocus);
@@ -37,41 +36,44 @@ QLabel *addLabel(QWidget *dialog, const char *name, std::string_view text, const
 
 } // namespace
 
-VerInfoDialog::VerInfoDialog(QWidget *owner)
+VerInfoDialog::VerInfoDialog(common::VerInfoLayout layout, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , logo_(assets::versionLogo())
+    , layout_(std::move(layout))
 {
     setObjectName(QStringLiteral("VerInfo"));
-    setWindowTitle(qtText(core::verInfoCaption));
+    setWindowTitle(qtText(layout_.caption));
     setWindowModality(Qt::ApplicationModal);
-    keepFixedSize(*this, QSize(core::verInfo::clientSize.width, core::verInfo::clientSize.height));
-    // Centred client area over client area; the frames are the window
+    keepFixedSize(*this, QSize(layout_.clientSize.width, layout_.clientSize.height));
+    // The client area where the layout puts it; the frames are the window
     // manager's and differ in height.
     if (owner)
-        setGeometry(
-            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), owner->geometry()));
-    setFont(japaneseFont(core::verInfo::textPixelSize));
+        setGeometry(qtRect(layout_.placeOver(1)).translated(owner->geometry().topLeft()));
+    const QString family = qtFamily(layout_.face);
+    setFont(japaneseFont(family, layout_.button.pixelSize));
 
     // Created bottom of the stack first: later siblings are drawn on top.
-    label1_ = addLabel(this, "Label1", core::verInfoCredit, core::verInfo::creditPlace);
-    label2_ = addLabel(this, "Label2", core::verInfoAddress, core::verInfo::addressPlace);
-    label3_ = addLabel(this, "Label3", core::verInfoTitle, core::verInfo::titlePlace);
-    label3_->setFont(japaneseFont(core::verInfo::titlePixelSize));
+    QLabel **labels[] = { &label1_, &label2_, &label3_ };
+    for (std::size_t i = 0; i != layout_.labels.size(); ++i) {
+        const common::DialogText &text = layout_.labels[i];
+        QLabel *label = addLabel(this, text.name, text.text, text.place);
+        label->setFont(japaneseFont(family, text.pixelSize));
+        *labels[i] = label;
+    }
 
     // The logo at its own size from the corner, never stretched.
     image1_ = new QLabel(this);
     image1_->setObjectName(QStringLiteral("Image1"));
-    image1_->setPixmap(QPixmap::fromImage(imageOf(logo_)));
+    image1_->setPixmap(QPixmap::fromImage(imageOf(layout_.logo)));
     image1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    image1_->setGeometry(qtRect(core::verInfo::logoPlace));
-    image1_->setAccessibleName(qtText(core::verInfoLogoName));
+    image1_->setGeometry(qtRect(layout_.logoPlace));
+    image1_->setAccessibleName(qtText(layout_.logoName));
     // Read when the dialog opens: the texts in the order they are shown.
     setAccessibleDescription(
         QStringList { label3_->text(), label1_->text(), label2_->text() }.join(u'\n'));
 
-    command1_ = new QPushButton(qtText(core::okButton), this);
-    command1_->setObjectName(QStringLiteral("Command1"));
-    command1_->setGeometry(qtRect(core::verInfo::okPlace));
+    command1_ = new QPushButton(qtText(layout_.button.text), this);
+    command1_->setObjectName(qtText(layout_.button.name));
+    command1_->setGeometry(qtRect(layout_.button.place));
     command1_->setAutoDefault(false);
     command1_->setDefault(true);
     command1_->setFocus();
@@ -106,4 +108,4 @@ void VerInfoDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-} // namespace mirutena::ui
+} // namespace mirutena::qt

@@ -3,10 +3,8 @@
 #include "core/captions.h"
 #include "core/geometry.h"
 #include "core/placement.h"
-#include "core/tick_schedule.h"
-#include "win32/faces.h"
-#include "win32/ver_info.h"
-#include "win32/wide.h"
+#include "win32/types.h"
+#include "win32/ver_info_dialog.h"
 
 #include <shellscalingapi.h>
 #include <windowsx.h>
@@ -79,15 +77,11 @@ std::int16_t shiftCode(WPARAM keys)
 } // namespace
 
 Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
-    : clock_(clock)
-    , fonts_(japaneseFace(), scaleForDpi(primaryMonitorDpi()))
-    , gadget_([this](core::ElementId id) { return pictures_.designPicture(id); },
-          [this](const core::LabelStyle &style, std::string_view text) {
-              return fonts_.measure(style, text);
-          },
-          clock, random, *this)
-    , bitmaps_(gadget_.elements(), fonts_.scale())
-    , painter_(gadget_.elements(), bitmaps_, fonts_)
+    : scale_(scaleForDpi(primaryMonitorDpi()))
+    , gadget_(*this, clock, random)
+    , fonts_(gdiFace(gadget_.face()), scale_)
+    , bitmaps_(gadget_.elements(), scale_)
+    , painter_(gadget_.elements(), bitmaps_, fonts_, scale_)
     , backDc_(memoryDc())
 {
     makeBackBuffer();
@@ -105,18 +99,14 @@ Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
     const RECT &work = monitor.rcWork;
     const RECT frame = windowRect({ 0, 0, 0, 0 }, dpi);
     const core::Rect client
-        = core::startPlace({ core::clientArea.width * scale(), core::clientArea.height * scale() },
-            { -frame.left, -frame.top, frame.right, frame.bottom },
-            { work.left, work.top, work.right - work.left, work.bottom - work.top });
-    const RECT outer = windowRect({ client.x, client.y, client.right(), client.bottom() }, dpi);
+        = core::startPlace({ core::clientArea.width * scale_, core::clientArea.height * scale_ },
+            { -frame.left, -frame.top, frame.right, frame.bottom }, coreRect(work));
+    const RECT outer = windowRect(winRect(client), dpi);
     CreateWindowExW(windowExStyle, className, wideText(core::windowCaption).c_str(), windowStyle,
         outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
         GetModuleHandleW(nullptr), this);
 
-    gadget_.Form_Load();
-    // The first show paints the whole client area anyway.
-    gadget_.elements().clearDamage();
-    armTimer1();
+    gadget_.start();
 }
 
 Form1Window::~Form1Window()
@@ -137,15 +127,7 @@ void Form1Window::makeBackBuffer()
 {
     if (backDcDefault_)
         SelectObject(backDc_.get(), backDcDefault_);
-    BITMAPINFO info {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = core::clientArea.width * scale();
-    info.bmiHeader.biHeight = -core::clientArea.height * scale();
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void *bits = nullptr;
-    backBuffer_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    backBuffer_ = dibSection(core::clientArea.width * scale_, core::clientArea.height * scale_);
     backDcDefault_ = SelectObject(backDc_.get(), backBuffer_.get());
 }
 
@@ -226,50 +208,47 @@ void Form1Window::paint()
     EndPaint(window_, &paintStruct);
 }
 
-void Form1Window::Timer1_Timer()
+core::Size Form1Window::measureText(const core::LabelStyle &style, std::string_view utf8)
 {
-    gadget_.Timer1_Timer();
-    showChanges();
-    armTimer1();
+    return fonts_.measure(style, utf8);
 }
 
-void Form1Window::armTimer1()
+bool Form1Window::faceInstalled(std::string_view face)
 {
-    // Re-armed from the clock at every tick, so that each tick comes just
-    // after the wall clock's second turns and no drift builds up. Setting
-    // the timer again replaces it, so each arming fires once.
-    SetTimer(window_, timer1, static_cast<UINT>(core::nextTickDelay(clock_.millisecond()).count()),
-        nullptr);
+    return win32::faceInstalled(face);
 }
 
-void Form1Window::showChanges()
+std::size_t Form1Window::glyphsInFace(std::string_view face, std::string_view characters)
 {
-    core::ElementTable &table = gadget_.elements();
-    const int s = scale();
-    for (const core::Rect &rect : table.damage()) {
-        const RECT area { rect.x * s, rect.y * s, rect.right() * s, rect.bottom() * s };
+    return win32::glyphsInFace(face, characters);
+}
+
+void Form1Window::armTimer(std::chrono::milliseconds delay)
+{
+    // Setting the timer again replaces it, so each arming fires once.
+    SetTimer(window_, timer1, static_cast<UINT>(delay.count()), nullptr);
+}
+
+void Form1Window::repaintAreas(std::span<const core::Rect> areas)
+{
+    for (const core::Rect &rect : areas) {
+        const RECT area = deviceRect(rect, scale_);
         InvalidateRect(window_, &area, FALSE);
     }
-    table.clearDamage();
 }
 
 void Form1Window::mousePress(std::int16_t button, WPARAM keys, LPARAM at)
 {
     gadget_.mousePress(
-        GET_X_LPARAM(at) / scale(), GET_Y_LPARAM(at) / scale(), button, shiftCode(keys));
-    showChanges();
+        GET_X_LPARAM(at) / scale_, GET_Y_LPARAM(at) / scale_, button, shiftCode(keys));
 }
 
 bool Form1Window::contextMenu(LPARAM at)
 {
     POINT place { GET_X_LPARAM(at), GET_Y_LPARAM(at) };
     if (place.x == -1 && place.y == -1) {
-        // From the keyboard (Shift+F10, the menu key): over the window.
-        RECT client;
-        GetClientRect(window_, &client);
-        place = { client.right / 2, client.bottom / 2 };
-        ClientToScreen(window_, &place);
-        runMenu(place);
+        // From the keyboard: Shift+F10, the menu key.
+        gadget_.openMenuFromKeyboard();
         return true;
     }
     // A right press on the client area was the gadget's to handle already;
@@ -280,31 +259,27 @@ bool Form1Window::contextMenu(LPARAM at)
     return PtInRect(&client, place) != FALSE;
 }
 
-void Form1Window::popupMenu()
+common::Command Form1Window::popupMenu(common::MenuPlace at)
 {
-    POINT at;
-    GetCursorPos(&at);
-    runMenu(at);
-}
-
-void Form1Window::runMenu(POINT at)
-{
-    // The chosen item's handler runs once the menu has closed; the timer
-    // goes on firing in the menu's own message loop meanwhile.
+    POINT screen { at.x * scale_, at.y * scale_ };
+    if (at.atPointer)
+        GetCursorPos(&screen);
+    else
+        ClientToScreen(window_, &screen);
+    // The timer goes on firing in the menu's own message loop meanwhile.
     const auto chosen = static_cast<UINT>(TrackPopupMenu(gmenu_,
-        TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0,
-        window_, nullptr));
+        TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, screen.x,
+        screen.y, 0, window_, nullptr));
     if (chosen == gverCommand)
-        gadget_.gver_Click();
-    else if (chosen == goffCommand)
-        gadget_.goff_Click();
+        return common::Command::Version;
+    if (chosen == goffCommand)
+        return common::Command::Exit;
+    return common::Command::None;
 }
 
-void Form1Window::showVersionDialog()
+void Form1Window::showVersionDialog(common::VerInfoLayout layout)
 {
-    if (!verInfo_)
-        verInfo_ = std::make_unique<VerInfo>(window_);
-    verInfo_->show();
+    showVerInfoDialog(window_, scaleForDpi(GetDpiForWindow(window_)), layout);
 }
 
 void Form1Window::endProgram()
@@ -316,26 +291,19 @@ void Form1Window::endProgram()
 void Form1Window::changeDpi(unsigned dpi, const RECT &suggested)
 {
     const int newScale = scaleForDpi(dpi);
-    if (newScale != scale()) {
-        fonts_.rescale(newScale);
-        bitmaps_.rescale(newScale);
+    if (newScale != scale_) {
+        scale_ = newScale;
+        bitmaps_.rescale(scale_);
         makeBackBuffer();
-        // The labels take their texts anew, measured at the new scale.
-        core::ElementTable &table = gadget_.elements();
-        for (const core::ElementName name :
-            { core::ElementName::Label1, core::ElementName::Label2 }) {
-            const std::string text = table.at({ name, 0 }).text;
-            table.setText({ name, 0 }, {});
-            table.setText({ name, 0 }, text);
-        }
-        table.clearDamage();
+        // The labels measured anew at the new scale.
+        gadget_.remeasure();
     }
     // The system's place for the window at the new DPI; the size is ours,
     // around a frame as the window system draws it for the window now.
-    const RECT outer = windowRect(
-        { suggested.left, suggested.top, suggested.left + core::clientArea.width * scale(),
-            suggested.top + core::clientArea.height * scale() },
-        GetDpiForWindow(window_));
+    const RECT outer
+        = windowRect(winRect({ static_cast<int>(suggested.left), static_cast<int>(suggested.top),
+                         core::clientArea.width * scale_, core::clientArea.height * scale_ }),
+            GetDpiForWindow(window_));
     SetWindowPos(window_, nullptr, suggested.left, suggested.top, outer.right - outer.left,
         outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(window_, nullptr, FALSE);

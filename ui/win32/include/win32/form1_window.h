@@ -1,30 +1,24 @@
 #pragma once
 
-// The main window. It holds the plain gadget, core::Form1, by value and
-// draws that gadget's element table with GDI; it is the gadget's window
-// system too (core::WindowSystem: the popup menu, the version dialog, the
-// end of the program). Every call into the gadget is followed by an
-// invalidation of exactly the areas that the element table reports as
-// changed, drawn into a back buffer that lasts as long as the window.
+// The main window: the Win32 front end of common::Gadget, which it holds by
+// value. It turns the window's messages into calls of the gadget and carries
+// out what the gadget asks of it (common::FrontEnd), drawing with GDI into a
+// back buffer that lasts as long as the window.
 
-#include "assets/pictures.h"
-#include "core/form1.h"
-#include "core/window_system.h"
+#include "common/front_end.h"
+#include "common/gadget.h"
 #include "platform/local_time.h"
 #include "platform/random_source.h"
-#include "win32/bitmaps.h"
-#include "win32/element_painter.h"
+#include "win32/fonts.h"
 #include "win32/gdi.h"
-#include "win32/label_fonts.h"
+#include "win32/painter.h"
+#include "win32/pictures.h"
 
 #include <cstdint>
-#include <memory>
 
 namespace mirutena::win32 {
 
-class VerInfo;
-
-class Form1Window final : public core::WindowSystem
+class Form1Window final : public common::FrontEnd
 {
 public:
     // Builds the window, centred on the work area, and its elements, and
@@ -36,19 +30,25 @@ public:
     Form1Window &operator=(const Form1Window &) = delete;
 
     HWND handle() const { return window_; }
-    core::Form1 &gadget() { return gadget_; }
+    common::Gadget &gadget() { return gadget_; }
     // Device pixels to a design pixel: a whole factor from the window's DPI.
-    int scale() const { return fonts_.scale(); }
+    int scale() const { return scale_; }
 
     void show(int showCommand);
 
-    // One tick as Timer1 delivers it: the gadget's tick, the invalidation of
-    // what changed, and the timer armed for the next second.
-    void Timer1_Timer();
+    // One tick as Timer1 delivers it.
+    void Timer1_Timer() { gadget_.Timer1_Timer(); }
 
-    void popupMenu() override;
-    void showVersionDialog() override;
+    core::Size measureText(const core::LabelStyle &style, std::string_view utf8) override;
+    void repaintAreas(std::span<const core::Rect> areas) override;
+    void armTimer(std::chrono::milliseconds delay) override;
+    common::Command popupMenu(common::MenuPlace at) override;
+    void showVersionDialog(common::VerInfoLayout layout) override;
     void endProgram() override;
+    // Nothing is told yet: the window offers no accessible objects of its own.
+    void tellNamesChanged(core::ToldNames::Changes) override { }
+    bool faceInstalled(std::string_view face) override;
+    std::size_t glyphsInFace(std::string_view face, std::string_view characters) override;
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -57,16 +57,14 @@ private:
     void paint();
     void mousePress(std::int16_t button, WPARAM keys, LPARAM at);
     bool contextMenu(LPARAM at);
-    void runMenu(POINT at);
-    void showChanges();
-    void armTimer1();
     void changeDpi(unsigned dpi, const RECT &suggested);
     void makeBackBuffer();
 
-    platform::Clock &clock_;
-    assets::Form1Pictures pictures_;
+    // The one holder of the scale: the fonts, the painter and the back
+    // buffer read it, the bitmaps are made at it.
+    int scale_;
+    common::Gadget gadget_;
     LabelFonts fonts_;
-    core::Form1 gadget_;
     PictureBitmaps bitmaps_;
     ElementPainter painter_;
     MemoryDc backDc_;
@@ -74,7 +72,6 @@ private:
     HGDIOBJ backDcDefault_ = nullptr;
     HMENU gmenu_ = nullptr;
     HWND window_ = nullptr;
-    std::unique_ptr<VerInfo> verInfo_;
 };
 
 } // namespace mirutena::win32

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "common/front_end.h"
+#include "core/texts.h"
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mirutena::testing {
+
+// A front end that records what the gadget asks of it. The menu answers
+// with the command the test sets; the dialog is noted, not shown.
+class FakeFrontEnd final : public common::FrontEnd
+{
+public:
+    core::Size measureText(const core::LabelStyle &style, std::string_view utf8) override
+    {
+        ++measures;
+        return { widthPerCharacter * static_cast<int>(core::characterCount(utf8)),
+            style.pixelSize };
+    }
+    void repaintAreas(std::span<const core::Rect> areas) override
+    {
+        repaints.emplace_back(areas.begin(), areas.end());
+    }
+    void armTimer(std::chrono::milliseconds delay) override { delays.push_back(delay); }
+    common::Command popupMenu(common::MenuPlace at) override
+    {
+        menus.push_back(at);
+        if (whileMenuOpen)
+            whileMenuOpen();
+        return menuAnswer;
+    }
+    void showVersionDialog(common::VerInfoLayout layout) override
+    {
+        dialogs.push_back(layout.placeOver(1));
+        dialogFaces.emplace_back(layout.face);
+    }
+    void endProgram() override { ++ends; }
+    void tellNamesChanged(core::ToldNames::Changes changed) override { told.push_back(changed); }
+    bool faceInstalled(std::string_view face) override
+    {
+        return glyphs.contains(std::string(face));
+    }
+    std::size_t glyphsInFace(std::string_view face, std::string_view) override
+    {
+        return glyphs.at(std::string(face));
+    }
+
+    // Installed faces and how many of the shown characters each has.
+    std::map<std::string, std::size_t> glyphs;
+    int widthPerCharacter = 10;
+    common::Command menuAnswer = common::Command::None;
+    std::function<void()> whileMenuOpen;
+
+    int measures = 0;
+    std::vector<std::vector<core::Rect>> repaints;
+    std::vector<std::chrono::milliseconds> delays;
+    std::vector<common::MenuPlace> menus;
+    std::vector<core::Rect> dialogs;
+    std::vector<std::string> dialogFaces;
+    int ends = 0;
+    std::vector<core::ToldNames::Changes> told;
+};
+
+} // namespace mirutena::testing

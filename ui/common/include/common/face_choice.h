@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace mirutena::common {
+
+// Every character the gadget shows, each once: what its labels can hold and
+// the version dialog's texts.
+const std::string &shownCharacters();
+
+using FaceInstalled = std::function<bool(std::string_view face)>;
+using GlyphsInFace = std::function<std::size_t(std::string_view face, std::string_view characters)>;
+
+// The first installed face of the list that has every character; where none
+// has them all, the installed one that has the most (the earlier on a tie);
+// empty where none is installed.
+std::string_view chooseFace(std::span<const std::string_view> faces, std::string_view characters,
+    const FaceInstalled &installed, const GlyphsInFace &glyphs);
+
+} // namespace mirutena::common

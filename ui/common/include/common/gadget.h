@@ -1,0 +1,77 @@
+#pragma once
+
+#include "assets/pictures.h"
+#include "common/front_end.h"
+#include "common/ver_info.h"
+#include "core/elements.h"
+#include "core/form1.h"
+#include "core/shown_names.h"
+#include "core/window_system.h"
+#include "platform/local_time.h"
+#include "platform/random_source.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace mirutena::common {
+
+// The gadget as every front end runs it: core::Form1 on the built-in
+// pictures, driven by the front end's events and told what to show through
+// FrontEnd. Every call that may change what is shown ends with one repaint of
+// exactly the areas that changed, and the screen reader is told which names
+// changed.
+class Gadget final : private core::WindowSystem
+{
+public:
+    // Chooses the face, builds the elements and runs Form_Load. The front end
+    // is asked only to measure and about faces until start().
+    Gadget(FrontEnd &frontEnd, platform::Clock &clock, platform::RandomSource &random);
+    Gadget(const Gadget &) = delete;
+    Gadget &operator=(const Gadget &) = delete;
+
+    // Once the front end's window exists: tells the screen reader what
+    // Form_Load showed and arms the first tick, about a second away.
+    void start();
+
+    // One tick as Timer1 delivers it: the gadget's tick, the repaint of what
+    // changed, and the timer armed for the next second.
+    void Timer1_Timer();
+    // A press at a client pixel; a right press on the portrait pops up the
+    // menu at the pointer, and the chosen command runs once it has closed.
+    void mousePress(int x, int y, std::int16_t button, std::int16_t shift);
+    // The menu asked for from the keyboard: over the middle of the portrait,
+    // where a right press would open it.
+    void openMenuFromKeyboard();
+    // Runs a menu command: the version dialog or the end of the program.
+    void run(Command command);
+    // The front end measures at a new scale: every label takes its size anew.
+    void remeasure();
+
+    // The face of every text; empty for the front end's default face.
+    std::string_view face() const { return face_; }
+    const assets::Form1Pictures &pictures() const { return pictures_; }
+    core::Form1 &form() { return form_; }
+    const core::Form1 &form() const { return form_; }
+    const core::ElementTable &elements() const { return form_.elements(); }
+    // The version dialog, once it has been asked for.
+    const VerInfo *verInfo() const { return verInfo_ ? &*verInfo_ : nullptr; }
+
+private:
+    void popupMenu() override;
+    void showVersionDialog() override;
+    void endProgram() override;
+
+    void showChanges();
+    void armTimer1();
+
+    FrontEnd &frontEnd_;
+    platform::Clock &clock_;
+    assets::Form1Pictures pictures_;
+    std::string_view face_;
+    core::Form1 form_;
+    core::ToldNames told_;
+    std::optional<VerInfo> verInfo_;
+};
+
+} // namespace mirutena::common

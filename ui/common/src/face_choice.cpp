@@ -1,0 +1,61 @@
+#include "common/face_choice.h"
+
+#include "core/captions.h"
+#include "core/texts.h"
+
+#include <initializer_list>
+
+namespace mirutena::common {
+
+namespace {
+
+// The UTF-8 sequence that starts at the byte.
+std::string_view characterAt(std::string_view text, std::size_t at)
+{
+    std::size_t end = at + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0u) == 0x80u)
+        ++end;
+    return text.substr(at, end - at);
+}
+
+} // namespace
+
+const std::string &shownCharacters()
+{
+    static const std::string characters = [] {
+        std::string distinct;
+        for (const std::string_view text : { core::labelCharacters, core::verInfoTitle,
+                 core::verInfoCredit, core::verInfoAddress, core::okButton }) {
+            for (std::size_t at = 0; at < text.size();) {
+                const std::string_view character = characterAt(text, at);
+                if (distinct.find(character) == std::string::npos)
+                    distinct += character;
+                at += character.size();
+            }
+        }
+        return distinct;
+    }();
+    return characters;
+}
+
+std::string_view chooseFace(std::span<const std::string_view> faces, std::string_view characters,
+    const FaceInstalled &installed, const GlyphsInFace &glyphs)
+{
+    const std::size_t all = core::characterCount(characters);
+    std::string_view best;
+    std::size_t bestCount = 0;
+    for (const std::string_view face : faces) {
+        if (!installed(face))
+            continue;
+        const std::size_t count = glyphs(face, characters);
+        if (count >= all)
+            return face;
+        if (best.empty() || count > bestCount) {
+            best = face;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+} // namespace mirutena::common

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "common/front_end.h"
+#include "common/painter.h"
+#include "core/elements.h"
+#include "qt/fonts.h"
+
+#include <QHash>
+#include <QImage>
+
+class QPainter;
+class QRect;
+
+namespace mirutena::qt {
+
+// Draws a window's element table with QPainter through the common paint
+// loop: each picture at its own size (icons through their masks, bitmaps
+// opaque), each label as glyphs only, clipped to its rectangle so that it
+// never draws outside the area it reports as changed.
+class ElementPainter final : private common::Canvas
+{
+public:
+    // Wraps every decoded picture that the table holds now, and any other
+    // when it is first drawn; elements only ever take pictures that another
+    // element already holds. Build it before the first tick.
+    ElementPainter(const core::ElementTable &table, LabelFonts &fonts);
+
+    // Draws the elements that meet the area, in pixels of the table.
+    void paint(QPainter &painter, const QRect &area);
+
+private:
+    void drawPicture(const core::Picture &picture, int x, int y) override;
+    void drawLabel(const core::Element &label) override;
+    bool blendsAsEyePatches() const override { return true; }
+
+    const QImage &image(const core::Picture &picture);
+
+    LabelFonts &fonts_;
+    common::Painter loop_;
+    QPainter *painter_ = nullptr; // while painting
+    QHash<const core::Picture *, QImage> images_;
+};
+
+} // namespace mirutena::qt

@@ -1,0 +1,234 @@
+#include "qt/form1_window.h"
+
+#include "core/captions.h"
+#include "platform/end_program.h"
+#include "qt/accessible.h"
+#include "qt/fixed_size.h"
+#include "qt/pictures.h"
+#include "qt/start_place.h"
+#include "qt/types.h"
+#include "qt/ver_info_dialog.h"
+
+#include <QAccessible>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QRegion>
+
+#include <cmath>
+#include <utility>
+
+namespace mirutena::qt {
+
+namespace {
+
+using enum core::ElementName;
+
+std::int16_t buttonCode(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return core::leftButton;
+    case Qt::RightButton:
+        return core::rightButton;
+    case Qt::MiddleButton:
+        return core::middleButton;
+    default:
+        return 0;
+    }
+}
+
+std::int16_t shiftCode(Qt::KeyboardModifiers modifiers)
+{
+    int code = 0;
+    if (modifiers & Qt::ShiftModifier)
+        code |= core::shiftHeld;
+    if (modifiers & Qt::ControlModifier)
+        code |= core::ctrlHeld;
+    if (modifiers & Qt::AltModifier)
+        code |= core::altHeld;
+    return static_cast<std::int16_t>(code);
+}
+
+QString labelText(const core::ElementTable &table, core::ElementName name)
+{
+    return QString::fromStdString(table.at({ name, 0 }).text);
+}
+
+} // namespace
+
+Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
+    : gadget_(*this, clock, random)
+    , fonts_(qtFamily(gadget_.face()))
+    , painter_(gadget_.elements(), fonts_)
+    , gmenu_(qtText(core::menuName), this)
+    , gver_(gmenu_.addAction(qtText(core::versionCommand)))
+    , goff_(gmenu_.addAction(qtText(core::exitCommand)))
+    , timer1_(this)
+{
+    setObjectName(QStringLiteral("Form1"));
+    // Caption, icon and close button only: the window is neither minimised
+    // nor maximised.
+    setWindowFlags(
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(qtText(core::windowCaption));
+    setAccessibleName(windowTitle());
+    setWindowIcon(QIcon(QPixmap::fromImage(imageOf(gadget_.pictures().windowIcon()))));
+    // The portrait covers the whole client area; nothing else is drawn.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    keepFixedSize(*this, QSize(core::clientArea.width, core::clientArea.height));
+    placeAtStart(*this);
+
+    gmenu_.setObjectName(QStringLiteral("gmenu"));
+    gmenu_.setAccessibleName(gmenu_.title());
+    gver_->setObjectName(QStringLiteral("gver"));
+    goff_->setObjectName(QStringLiteral("goff"));
+    for (QAction *command : { gver_, goff_ })
+        connect(command, &QAction::triggered, this, [this, command] { commandTriggered(command); });
+    // Shift+F10 and the Menu key reach a window that holds the focus.
+    setFocusPolicy(Qt::StrongFocus);
+
+    timer1_.setObjectName(QStringLiteral("Timer1"));
+    timer1_.setSingleShot(true);
+    timer1_.setTimerType(Qt::PreciseTimer);
+    connect(&timer1_, &QTimer::timeout, this, &Form1Window::Timer1_Timer);
+    gadget_.start();
+}
+
+Form1Window::~Form1Window() = default;
+
+core::Size Form1Window::measureText(const core::LabelStyle &style, std::string_view utf8)
+{
+    return fonts_.measure(style, utf8);
+}
+
+bool Form1Window::faceInstalled(std::string_view face)
+{
+    return qt::faceInstalled(face);
+}
+
+std::size_t Form1Window::glyphsInFace(std::string_view face, std::string_view characters)
+{
+    return qt::glyphsInFace(face, characters);
+}
+
+void Form1Window::armTimer(std::chrono::milliseconds delay)
+{
+    timer1_.start(delay);
+}
+
+void Form1Window::repaintAreas(std::span<const core::Rect> areas)
+{
+    // Painted at once rather than posted: no second pass of the event loop,
+    // and the eyes' two overlapping squares paint as one rectangle.
+    QRegion changed;
+    for (const core::Rect &rect : areas)
+        changed += qtRect(rect);
+    repaint(changed);
+    describeCaptions();
+}
+
+void Form1Window::describeCaptions()
+{
+    // The description follows the captions; most damage is the eyes alone.
+    const core::ElementTable &table = gadget_.elements();
+    const std::string &clock = table.at({ Label1, 0 }).text;
+    const std::string &date = table.at({ Label2, 0 }).text;
+    if (clock != describedClock_ || date != describedDate_) {
+        describedClock_ = clock;
+        describedDate_ = date;
+        setAccessibleDescription(QStringList { labelText(table, Label1), labelText(table, Label2) }
+                                     .join(u' ')
+                                     .trimmed());
+    }
+}
+
+void Form1Window::tellNamesChanged(core::ToldNames::Changes changed)
+{
+    if (QAccessible::isActive())
+        tellShownChanges(*this, changed);
+}
+
+void Form1Window::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter_.paint(painter, event->rect());
+}
+
+void Form1Window::mousePressEvent(QMouseEvent *event)
+{
+    const QPointF at = event->position();
+    gadget_.mousePress(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())),
+        buttonCode(event->button()), shiftCode(event->modifiers()));
+}
+
+void Form1Window::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The Menu key. A right press has opened the menu already.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        gadget_.openMenuFromKeyboard();
+}
+
+void Form1Window::keyPressEvent(QKeyEvent *event)
+{
+    // The X11 plugin turns the Menu key into a context-menu event, but not
+    // Shift+F10, which asks for the same menu.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)
+        gadget_.openMenuFromKeyboard();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+common::Command Form1Window::popupMenu(common::MenuPlace at)
+{
+    // The timer goes on firing in the menu's own event loop meanwhile.
+    menuOpen_ = true;
+    gmenu_.exec(at.atPointer ? QCursor::pos() : mapToGlobal(QPoint(at.x, at.y)));
+    menuOpen_ = false;
+    return commandOf(std::exchange(chosen_, nullptr));
+}
+
+common::Command Form1Window::commandOf(const QAction *action) const
+{
+    if (action == gver_)
+        return common::Command::Version;
+    if (action == goff_)
+        return common::Command::Exit;
+    return common::Command::None;
+}
+
+void Form1Window::commandTriggered(QAction *command)
+{
+    if (!menuOpen_) {
+        // An accessibility client pressed an item of the closed menu: run it
+        // once its request has been answered, as after a menu.
+        QMetaObject::invokeMethod(
+            this, [this, command] { gadget_.run(commandOf(command)); }, Qt::QueuedConnection);
+        return;
+    }
+    chosen_ = command;
+    // Chosen by mouse or keys the menu has closed already; an accessibility
+    // client's press leaves it open.
+    gmenu_.hide();
+}
+
+void Form1Window::showVersionDialog(common::VerInfoLayout layout)
+{
+    VerInfoDialog window(std::move(layout), this);
+    window.exec();
+}
+
+void Form1Window::endProgram()
+{
+    // At once: std::exit would run the static destructors, Qt's among them,
+    // while the application and its windows are still alive, and
+    // QCoreApplication::exit only returns once the event loop has wound down.
+    platform::endProgramNow();
+}
+
+} // namespace mirutena::qt

@@ -1,0 +1,55 @@
+#include "qt/painter.h"
+
+#include "qt/pictures.h"
+#include "qt/types.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QRect>
+
+namespace mirutena::qt {
+
+ElementPainter::ElementPainter(const core::ElementTable &table, LabelFonts &fonts)
+    : fonts_(fonts)
+    , loop_(table)
+{
+    for (const core::Element &element : table.stack()) {
+        if (element.picture && element.picture->decoded() && !images_.contains(element.picture))
+            images_.insert(element.picture, imageOf(*element.picture));
+    }
+}
+
+const QImage &ElementPainter::image(const core::Picture &picture)
+{
+    auto found = images_.find(&picture);
+    if (found == images_.end())
+        found = images_.insert(&picture, imageOf(picture));
+    return *found;
+}
+
+void ElementPainter::paint(QPainter &painter, const QRect &area)
+{
+    painter_ = &painter;
+    loop_.paint(*this, coreRect(area));
+    painter_ = nullptr;
+}
+
+void ElementPainter::drawPicture(const core::Picture &picture, int x, int y)
+{
+    painter_->drawImage(QPoint(x, y), image(picture));
+}
+
+void ElementPainter::drawLabel(const core::Element &label)
+{
+    const QRect rect = qtRect(label.pixelRect());
+    const QFont &font = fonts_.font(*label.style);
+    painter_->save();
+    painter_->setClipRect(rect, Qt::IntersectClip);
+    painter_->setFont(font);
+    painter_->setPen(QColor::fromRgb(label.style->rgb));
+    painter_->drawText(
+        rect.left(), rect.top() + QFontMetrics(font).ascent(), QString::fromStdString(label.text));
+    painter_->restore();
+}
+
+} // namespace mirutena::qt

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/elements.h"
+#include "win32/gdi.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace mirutena::win32 {
+
+// A GDI font of the face whose em is pixelSize device pixels tall.
+GdiObject<HFONT> createFont(const std::wstring &face, int pixelSize, bool bold, bool italic);
+
+// What the face choice asks of a toolkit (common::FrontEnd), answered by
+// GDI: whether a face of that name is installed, and for how many of the
+// characters the face as GDI resolves it has a glyph of its own (no linked
+// or substituted face).
+bool faceInstalled(std::string_view face);
+std::size_t glyphsInFace(std::string_view face, std::string_view characters);
+
+// The face GDI is asked for: the chosen one, or, where none was, the
+// design's, for the system's font mapper to map.
+std::wstring gdiFace(std::string_view chosen);
+
+// The fonts of a window's label styles at the window's scale, each made on
+// first use, and the measure that the element table auto-sizes its labels
+// with, in design pixels.
+class LabelFonts
+{
+public:
+    // The scale is the window's, read at each use: fonts made at another
+    // are dropped.
+    LabelFonts(std::wstring face, const int &scale);
+
+    HFONT font(const core::LabelStyle &style);
+    // One line of text at the window's scale, rounded up to whole design
+    // pixels so that the label's rectangle holds every device pixel of it.
+    core::Size measure(const core::LabelStyle &style, std::string_view utf8);
+
+private:
+    std::wstring face_;
+    const int &scale_;
+    int fontsScale_;
+    MemoryDc measureDc_;
+    std::vector<std::pair<const core::LabelStyle *, GdiObject<HFONT>>> fonts_;
+};
+
+} // namespace mirutena::win32

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "common/front_end.h"
+#include "common/painter.h"
+#include "core/elements.h"
+#include "win32/fonts.h"
+#include "win32/gdi.h"
+#include "win32/pictures.h"
+
+namespace mirutena::win32 {
+
+// Draws a window's element table with GDI through the common paint loop,
+// at the window's scale: each picture from its element's corner (icons
+// blended through their transparency, bitmaps copied), each label as glyphs
+// only, clipped to its rectangle so that it never draws outside the area it
+// reports as changed. Nothing is created while it paints.
+class ElementPainter final : private common::Canvas
+{
+public:
+    ElementPainter(const core::ElementTable &table, const PictureBitmaps &bitmaps,
+        LabelFonts &fonts, const int &scale);
+
+    // Draws the elements that meet the area, in device pixels, into the DC.
+    void paint(HDC target, const RECT &area);
+
+private:
+    void drawPicture(const core::Picture &picture, int x, int y) override;
+    void drawLabel(const core::Element &label) override;
+    // GDI's AlphaBlend rounds in its own way.
+    bool blendsAsEyePatches() const override { return false; }
+
+    common::Painter loop_;
+    const PictureBitmaps &bitmaps_;
+    LabelFonts &fonts_;
+    const int &scale_;
+    MemoryDc source_; // selects each picture's bitmap in turn
+    HDC target_ = nullptr; // while painting
+};
+
+} // namespace mirutena::win32

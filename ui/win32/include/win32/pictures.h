@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/elements.h"
+#include "core/picture.h"
+#include "win32/gdi.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace mirutena::win32 {
+
+// A top-down 32-bit DIB section of that size in device pixels, its bits
+// given where asked for; nullptr where it cannot be made.
+GdiObject<HBITMAP> dibSection(int width, int height, std::uint32_t **bits = nullptr);
+
+// The picture as a top-down 32-bit DIB section, premultiplied as decoded,
+// each pixel repeated scale times across and down (nearest neighbour).
+GdiObject<HBITMAP> pictureBitmap(const core::Picture &picture, int scale);
+
+// A DIB section for every picture that a window's element table holds now;
+// elements only ever take pictures that another element already holds.
+// Made once, and again only when the window's scale changes.
+class PictureBitmaps
+{
+public:
+    PictureBitmaps(const core::ElementTable &table, int scale);
+
+    void rescale(int scale);
+    // The picture's bitmap; nullptr for a picture that the table never held.
+    HBITMAP bitmap(const core::Picture *picture) const;
+
+private:
+    std::vector<const core::Picture *> pictures_;
+    std::vector<GdiObject<HBITMAP>> bitmaps_;
+};
+
+} // namespace mirutena::win32

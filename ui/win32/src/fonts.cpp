@@ -1,0 +1,102 @@
+#include "win32/fonts.h"
+
+#include "core/faces.h"
+#include "win32/types.h"
+
+#include <algorithm>
+#include <array>
+
+namespace mirutena::win32 {
+
+GdiObject<HFONT> createFont(const std::wstring &face, int pixelSize, bool bold, bool italic)
+{
+    LOGFONTW font {};
+    font.lfHeight = -pixelSize; // negative: the em height, not the cell height
+    font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    font.lfItalic = italic ? TRUE : FALSE;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfQuality = ANTIALIASED_QUALITY;
+    face.copy(font.lfFaceName, LF_FACESIZE - 1);
+    return GdiObject<HFONT>(CreateFontIndirectW(&font));
+}
+
+namespace {
+
+int CALLBACK noteFound(const LOGFONTW *, const TEXTMETRICW *, DWORD, LPARAM found)
+{
+    *reinterpret_cast<bool *>(found) = true;
+    return 0; // one is enough
+}
+
+} // namespace
+
+bool faceInstalled(std::string_view face)
+{
+    LOGFONTW wanted {};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    wideText(face).copy(wanted.lfFaceName, LF_FACESIZE - 1);
+    bool found = false;
+    const MemoryDc dc = memoryDc();
+    EnumFontFamiliesExW(dc.get(), &wanted, &noteFound, reinterpret_cast<LPARAM>(&found), 0);
+    return found;
+}
+
+std::size_t glyphsInFace(std::string_view face, std::string_view characters)
+{
+    const std::wstring wide = wideText(characters);
+    const MemoryDc dc = memoryDc();
+    const GdiObject<HFONT> font = createFont(wideText(face), 16, false, false);
+    const HGDIOBJ old = SelectObject(dc.get(), font.get());
+    std::vector<WORD> glyphs(wide.size());
+    const DWORD found = GetGlyphIndicesW(dc.get(), wide.data(), static_cast<int>(wide.size()),
+        glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+    SelectObject(dc.get(), old);
+    if (found == GDI_ERROR)
+        return 0;
+    return static_cast<std::size_t>(
+        std::count_if(glyphs.begin(), glyphs.end(), [](WORD glyph) { return glyph != 0xFFFF; }));
+}
+
+std::wstring gdiFace(std::string_view chosen)
+{
+    return wideText(chosen.empty() ? core::designFamily : chosen);
+}
+
+LabelFonts::LabelFonts(std::wstring face, const int &scale)
+    : face_(std::move(face))
+    , scale_(scale)
+    , fontsScale_(scale)
+    , measureDc_(memoryDc())
+{
+    fonts_.reserve(2);
+}
+
+HFONT LabelFonts::font(const core::LabelStyle &style)
+{
+    if (fontsScale_ != scale_) {
+        fonts_.clear();
+        fontsScale_ = scale_;
+    }
+    for (const auto &[known, font] : fonts_) {
+        if (known == &style)
+            return font.get();
+    }
+    fonts_.emplace_back(
+        &style, createFont(face_, style.pixelSize * scale_, style.bold, style.italic));
+    return fonts_.back().second.get();
+}
+
+core::Size LabelFonts::measure(const core::LabelStyle &style, std::string_view utf8)
+{
+    std::array<wchar_t, 64> buffer;
+    const std::wstring_view text = wideText(utf8, buffer);
+    const HGDIOBJ old = SelectObject(measureDc_.get(), font(style));
+    SIZE size {};
+    GetTextExtentPoint32W(measureDc_.get(), text.data(), static_cast<int>(text.size()), &size);
+    SelectObject(measureDc_.get(), old);
+    const auto designPixels
+        = [this](LONG device) { return static_cast<int>((device + scale_ - 1) / scale_); };
+    return { designPixels(size.cx), designPixels(size.cy) };
+}
+
+} // namespace mirutena::win32

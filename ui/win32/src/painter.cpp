@@ -1,0 +1,65 @@
+#include "win32/painter.h"
+
+#include "win32/types.h"
+
+#include <array>
+
+namespace mirutena::win32 {
+
+ElementPainter::ElementPainter(const core::ElementTable &table, const PictureBitmaps &bitmaps,
+    LabelFonts &fonts, const int &scale)
+    : loop_(table)
+    , bitmaps_(bitmaps)
+    , fonts_(fonts)
+    , scale_(scale)
+    , source_(memoryDc())
+{
+}
+
+void ElementPainter::paint(HDC target, const RECT &area)
+{
+    target_ = target;
+    loop_.paint(*this, designRect(area, scale_));
+    target_ = nullptr;
+}
+
+void ElementPainter::drawPicture(const core::Picture &picture, int x, int y)
+{
+    const HBITMAP bitmap = bitmaps_.bitmap(&picture);
+    if (!bitmap)
+        return;
+    const int width = picture.width() * scale_;
+    const int height = picture.height() * scale_;
+    const HGDIOBJ old = SelectObject(source_.get(), bitmap);
+    if (picture.masked()) {
+        const BLENDFUNCTION blend { AC_SRC_OVER, 0, 255, AC_SRC_ALPHA };
+        AlphaBlend(target_, x * scale_, y * scale_, width, height, source_.get(), 0, 0, width,
+            height, blend);
+    } else {
+        BitBlt(target_, x * scale_, y * scale_, width, height, source_.get(), 0, 0, SRCCOPY);
+    }
+    SelectObject(source_.get(), old);
+}
+
+void ElementPainter::drawLabel(const core::Element &element)
+{
+    const RECT place = deviceRect(element.pixelRect(), scale_);
+    std::array<wchar_t, 64> buffer;
+    const std::wstring_view text = wideText(element.text, buffer);
+    const core::LabelStyle &style = *element.style;
+    const bool right = style.alignment == core::Alignment::Right;
+
+    const HDC target = target_;
+    const int saved = SaveDC(target);
+    IntersectClipRect(target, place.left, place.top, place.right, place.bottom);
+    SelectObject(target, fonts_.font(style));
+    SetTextColor(target, RGB((style.rgb >> 16) & 0xFF, (style.rgb >> 8) & 0xFF, style.rgb & 0xFF));
+    SetBkMode(target, TRANSPARENT);
+    // A right-aligned label keeps its right edge: its text ends there.
+    SetTextAlign(target, right ? UINT { TA_TOP | TA_RIGHT } : UINT { TA_TOP | TA_LEFT });
+    TextOutW(target, right ? place.right : place.left, place.top, text.data(),
+        static_cast<int>(text.size()));
+    RestoreDC(target, saved);
+}
+
+} // namespace mirutena::win32

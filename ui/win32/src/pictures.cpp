@@ -1,0 +1,69 @@
+#include "win32/pictures.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace mirutena::win32 {
+
+GdiObject<HBITMAP> dibSection(int width, int height, std::uint32_t **bits)
+{
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top-down, as the pictures' rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void *memory = nullptr;
+    GdiObject<HBITMAP> bitmap(
+        CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0));
+    if (bits)
+        *bits = static_cast<std::uint32_t *>(memory);
+    return bitmap;
+}
+
+GdiObject<HBITMAP> pictureBitmap(const core::Picture &picture, int scale)
+{
+    const int width = picture.width() * scale;
+    const int height = picture.height() * scale;
+    std::uint32_t *out = nullptr;
+    GdiObject<HBITMAP> bitmap = dibSection(width, height, &out);
+    if (!bitmap)
+        return bitmap;
+
+    // 0xAARRGGBB in memory order is B, G, R, A: the DIB's own layout.
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t *row = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        for (int x = 0; x < width; ++x)
+            row[x] = picture.pixel(x / scale, y / scale);
+    }
+    GdiFlush();
+    return bitmap;
+}
+
+PictureBitmaps::PictureBitmaps(const core::ElementTable &table, int scale)
+{
+    for (const core::Element &element : table.stack()) {
+        if (element.picture
+            && std::find(pictures_.begin(), pictures_.end(), element.picture) == pictures_.end())
+            pictures_.push_back(element.picture);
+    }
+    rescale(scale);
+}
+
+void PictureBitmaps::rescale(int scale)
+{
+    bitmaps_.clear();
+    for (const core::Picture *picture : pictures_)
+        bitmaps_.push_back(pictureBitmap(*picture, scale));
+}
+
+HBITMAP PictureBitmaps::bitmap(const core::Picture *picture) const
+{
+    const auto found = std::find(pictures_.begin(), pictures_.end(), picture);
+    return found == pictures_.end()
+        ? nullptr
+        : bitmaps_[static_cast<std::size_t>(found - pictures_.begin())].get();
+}
+
+} // namespace mirutena::win32
