@@ -22,7 +22,7 @@ core::Picture bitmap(std::string_view name)
     return decodeBitmap(storedFile(name));
 }
 
-// Only one portrait shows at a time; each is decoded when first drawn.
+// Only one portrait shows at a time; each is decoded when drawn.
 core::Picture portrait(std::string_view name)
 {
     return decodeBitmapWhenUsed(storedFile(name));
@@ -88,6 +88,14 @@ const core::Picture *Form1Pictures::designPicture(core::ElementId id) const
 const core::Picture &Form1Pictures::windowIcon() const
 {
     return symbols_[4];
+}
+
+void Form1Pictures::release(const core::Picture *portrait)
+{
+    for (core::Picture &stored : portraits_) {
+        if (&stored == portrait)
+            stored.release();
+    }
 }
 
 core::Picture versionLogo()

@@ -10,8 +10,8 @@
 namespace mirutena::assets {
 
 // The main window's pictures, alive as long as this object: the icons
-// decoded when the window is built, each portrait when it is first drawn. Every element that shows
-// a picture holds a pointer into it; nothing is copied.
+// decoded when the window is built, each portrait when it is drawn. Every
+// element that shows a picture holds a pointer into it; nothing is copied.
 class Form1Pictures
 {
 public:
@@ -25,6 +25,9 @@ public:
     const core::Picture *designPicture(core::ElementId id) const;
     // The window icon: the very same object as the pig-face symbol, Image1(4).
     const core::Picture &windowIcon() const;
+    // Frees the pixels of one of the portraits, which decodes anew when next
+    // drawn; any other picture is left alone.
+    void release(const core::Picture *portrait);
 
 private:
     std::array<core::Picture, 5> symbols_; // Image1(0) to Image1(4)

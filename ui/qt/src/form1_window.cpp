@@ -65,7 +65,7 @@ QString labelText(const core::ElementTable &table, core::ElementName name)
 Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
     : gadget_(*this, clock, random)
     , fonts_(qtFamily(gadget_.face()))
-    , painter_(gadget_.elements(), fonts_)
+    , painter_(gadget_.elements(), gadget_.eyePatches(), fonts_)
     , gmenu_(qtText(core::menuName), this)
     , gver_(gmenu_.addAction(qtText(core::versionCommand)))
     , goff_(gmenu_.addAction(qtText(core::exitCommand)))
@@ -131,6 +131,11 @@ void Form1Window::repaintAreas(std::span<const core::Rect> areas)
         changed += qtRect(rect);
     repaint(changed);
     describeCaptions();
+}
+
+void Form1Window::forgetPicture(const core::Picture &picture)
+{
+    painter_.forget(picture);
 }
 
 void Form1Window::describeCaptions()
