@@ -86,6 +86,7 @@ Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
               return fonts_.measure(style, text);
           },
           clock, random, *this)
+    , accessibility_(gadget_.elements(), [this] { return scale(); })
     , bitmaps_(gadget_.elements(), fonts_.scale())
     , painter_(gadget_.elements(), bitmaps_, fonts_)
     , backDc_(memoryDc())
@@ -203,8 +204,13 @@ LRESULT Form1Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         DestroyWindow(window_);
         PostQuitMessage(0);
         return 0;
+    case WM_GETOBJECT:
+        if (const LRESULT object = accessibility_.answer(window_, wParam, lParam))
+            return object;
+        break;
     case WM_DESTROY:
         KillTimer(window_, timer1);
+        accessibility_.disconnect();
         return 0;
     default:
         break;
@@ -251,6 +257,7 @@ void Form1Window::showChanges()
         InvalidateRect(window_, &area, FALSE);
     }
     table.clearDamage();
+    accessibility_.tellChanges();
 }
 
 void Form1Window::mousePress(std::int16_t button, WPARAM keys, LPARAM at)

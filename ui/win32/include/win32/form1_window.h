@@ -12,6 +12,7 @@
 #include "core/window_system.h"
 #include "platform/local_time.h"
 #include "platform/random_source.h"
+#include "win32/accessible.h"
 #include "win32/bitmaps.h"
 #include "win32/element_painter.h"
 #include "win32/gdi.h"
@@ -67,6 +68,7 @@ private:
     assets::Form1Pictures pictures_;
     LabelFonts fonts_;
     core::Form1 gadget_;
+    Form1Accessibility accessibility_;
     PictureBitmaps bitmaps_;
     ElementPainter painter_;
     MemoryDc backDc_;
