@@ -3,6 +3,8 @@
 
 #include "counting_new.h"
 
+#include <oleacc.h>
+
 #include <gtest/gtest.h>
 
 namespace mirutena::testing {
@@ -10,15 +12,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(WindowSteadyTick, AllocatesNoHeapMemoryToTickOrPaint)
+// An hour and a bit: blinks, new minutes, six redraws; each tick is
+// painted as the window system would paint it.
+void expectNoAllocationOverAnHour(ShownWindow &f)
 {
-    ShownWindow f;
     const HWND window = f.window.handle();
-    RECT client;
-    GetClientRect(window, &client);
-
-    // An hour and a bit: blinks, new minutes, six redraws; each tick is
-    // painted as the window system would paint it.
     int painted = 0;
     const long before = allocations.load();
     for (int tick = 0; tick < 3700; ++tick) {
@@ -32,6 +30,29 @@ TEST(WindowSteadyTick, AllocatesNoHeapMemoryToTickOrPaint)
     // Two of every three ticks move the eyes; the quiet third paints nothing.
     EXPECT_GT(painted, 2400);
     EXPECT_LT(painted, 2600);
+}
+
+TEST(WindowSteadyTick, AllocatesNoHeapMemoryToTickOrPaint)
+{
+    ShownWindow f;
+    expectNoAllocationOverAnHour(f);
+}
+
+// With a screen reader holding the window's object, the names told on
+// each new minute and redraw take no memory either.
+TEST(WindowSteadyTick, AllocatesNoHeapMemoryToTellAReaderTheChanges)
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    {
+        ShownWindow f;
+        IAccessible *object = nullptr;
+        ASSERT_EQ(AccessibleObjectFromWindow(f.window.handle(), static_cast<DWORD>(OBJID_CLIENT),
+                      __uuidof(IAccessible), reinterpret_cast<void **>(&object)),
+            S_OK);
+        expectNoAllocationOverAnHour(f);
+        object->Release();
+    }
+    CoUninitialize();
 }
 
 } // namespace
