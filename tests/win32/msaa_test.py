@@ -16,7 +16,9 @@ Usage: msaa_test.py SCENARIO PROGRAM.exe CLIENT.exe STATE_DIR FAILURES_DIR
 
 import json
 import os
+import subprocess
 import sys
+import tempfile
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, '..', 'desktop'))
@@ -38,11 +40,25 @@ EYE = (185, 91)  # the middle of the first eye overlay
 
 
 def read(session, client, *arguments):
-    out = session.wine.run('wine', client, *arguments, timeout=30)
+    """What the client read. Its output goes through a file: a wine process
+    it starts (the desktop's, say) may keep a pipe open long after it ends."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        process = subprocess.Popen(['wine', client, *arguments], env=session.env,
+                                   stdout=out, stderr=err)
+        try:
+            status = process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+            raise AssertionError(f'the client {arguments} did not end') from None
+        out.seek(0)
+        err.seek(0)
+        said = out.read().decode(errors='replace')
+        assert status == 0, f'the client {arguments} ended with {status}: {err.read()!r}'
     try:
-        return json.loads(out.strip().splitlines()[-1])
+        return json.loads(said.strip().splitlines()[-1])
     except (IndexError, ValueError):
-        raise AssertionError(f'the client said {out!r}') from None
+        raise AssertionError(f'the client said {said!r}') from None
 
 
 def relative(place, origin, scale):
