@@ -1,8 +1,7 @@
+#include "msaa_support.h"
 #include "window_test_support.h"
 
 #include "core/shown_names.h"
-
-#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
@@ -14,28 +13,11 @@
 namespace mirutena::testing {
 namespace {
 
-struct Com
-{
-    Com() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-    ~Com() { CoUninitialize(); }
-};
-
-IAccessible *clientObject(HWND window)
+IAccessible *readerObject(HWND window)
 {
     IAccessible *object = nullptr;
-    EXPECT_EQ(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
-                  __uuidof(IAccessible), reinterpret_cast<void **>(&object)),
-        S_OK);
+    EXPECT_EQ(clientObject(window, &object), S_OK);
     return object;
-}
-
-VARIANT child(long id)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = id;
-    return v;
 }
 
 std::vector<std::string> shownNames(const core::ElementTable &table)
@@ -77,9 +59,9 @@ constexpr Step steps[] = {
 
 TEST(Form1Accessible, TellsExactlyTheChildrenWhoseNameChanged)
 {
-    Com com;
+    ComApartment com;
     ShownWindow f;
-    IAccessible *object = clientObject(f.window.handle());
+    IAccessible *object = readerObject(f.window.handle());
     ASSERT_NE(object, nullptr);
     std::vector<LONG> events;
     heard = &events;
@@ -113,10 +95,10 @@ TEST(Form1Accessible, TellsExactlyTheChildrenWhoseNameChanged)
 
 TEST(Form1Accessible, AHeldObjectFailsEveryCallOnceTheWindowIsGone)
 {
-    Com com;
+    ComApartment com;
     std::optional<ShownWindow> f;
     f.emplace();
-    IAccessible *object = clientObject(f->window.handle());
+    IAccessible *object = readerObject(f->window.handle());
     ASSERT_NE(object, nullptr);
     long count = 0;
     ASSERT_EQ(object->get_accChildCount(&count), S_OK);
@@ -129,17 +111,17 @@ TEST(Form1Accessible, AHeldObjectFailsEveryCallOnceTheWindowIsGone)
     VariantInit(&out);
     IDispatch *parent = nullptr;
     const HRESULT results[] = {
-        object->get_accName(child(CHILDID_SELF), &text),
-        object->get_accName(child(1), &text),
-        object->get_accRole(child(3), &out),
-        object->get_accState(child(1), &out),
+        object->get_accName(childVariant(CHILDID_SELF), &text),
+        object->get_accName(childVariant(1), &text),
+        object->get_accRole(childVariant(3), &out),
+        object->get_accState(childVariant(1), &out),
         object->get_accChildCount(&count),
         object->get_accParent(&parent),
-        object->accLocation(&left, &top, &width, &height, child(1)),
+        object->accLocation(&left, &top, &width, &height, childVariant(1)),
         object->accHitTest(0, 0, &out),
-        object->accNavigate(NAVDIR_NEXT, child(1), &out),
-        object->get_accDefaultAction(child(CHILDID_SELF), &text),
-        object->accDoDefaultAction(child(CHILDID_SELF)),
+        object->accNavigate(NAVDIR_NEXT, childVariant(1), &out),
+        object->get_accDefaultAction(childVariant(CHILDID_SELF), &text),
+        object->accDoDefaultAction(childVariant(CHILDID_SELF)),
     };
     for (const HRESULT result : results)
         EXPECT_EQ(result, RPC_E_DISCONNECTED);

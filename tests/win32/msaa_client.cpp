@@ -3,9 +3,7 @@
 // what it read as one line of JSON for msaa_test.py to check.
 //
 // Usage: msaa_client.exe tree [X,Y...] | watch SECONDS | action | end
-#include <windows.h>
-
-#include <oleacc.h>
+#include "msaa_support.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,21 +16,15 @@
 
 namespace {
 
+using mirutena::testing::childVariant;
+using mirutena::testing::clientObject;
+
 constexpr wchar_t form1Class[] = L"mirutena.Form1";
 
 [[noreturn]] void fail(const char *what, HRESULT result = S_OK)
 {
     std::fprintf(stderr, "msaa_client: %s (0x%08lx)\n", what, static_cast<unsigned long>(result));
     std::exit(2);
-}
-
-VARIANT child(long id)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = id;
-    return v;
 }
 
 std::string utf8(const wchar_t *text, int size)
@@ -65,11 +57,10 @@ HWND waitForWindow()
     fail("no gadget window");
 }
 
-IAccessible *clientObject(HWND window)
+IAccessible *readerObject(HWND window)
 {
     IAccessible *object = nullptr;
-    const HRESULT result = AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
-        __uuidof(IAccessible), reinterpret_cast<void **>(&object));
+    const HRESULT result = clientObject(window, &object);
     if (FAILED(result) || !object)
         fail("AccessibleObjectFromWindow", result);
     return object;
@@ -78,7 +69,7 @@ IAccessible *clientObject(HWND window)
 std::string name(IAccessible *object, long id)
 {
     BSTR text = nullptr;
-    const HRESULT result = object->get_accName(child(id), &text);
+    const HRESULT result = object->get_accName(childVariant(id), &text);
     if (FAILED(result))
         fail("get_accName", result);
     return text ? quoted(text) : "\"\"";
@@ -88,7 +79,7 @@ long role(IAccessible *object, long id)
 {
     VARIANT value;
     VariantInit(&value);
-    const HRESULT result = object->get_accRole(child(id), &value);
+    const HRESULT result = object->get_accRole(childVariant(id), &value);
     if (FAILED(result) || value.vt != VT_I4)
         fail("get_accRole", result);
     return value.lVal;
@@ -108,7 +99,7 @@ Box place(IAccessible *object, long id)
 {
     Box box;
     const HRESULT result
-        = object->accLocation(&box.left, &box.top, &box.width, &box.height, child(id));
+        = object->accLocation(&box.left, &box.top, &box.width, &box.height, childVariant(id));
     if (FAILED(result))
         fail("accLocation", result);
     return box;
@@ -139,7 +130,7 @@ std::string navigate(IAccessible *object, long direction, long from)
 {
     VARIANT end;
     VariantInit(&end);
-    const HRESULT result = object->accNavigate(direction, child(from), &end);
+    const HRESULT result = object->accNavigate(direction, childVariant(from), &end);
     return idOf(result, end);
 }
 
@@ -212,13 +203,13 @@ void tree(HWND window, IAccessible *object, const std::vector<POINT> &points)
     parentObject->Release();
 
     BSTR action = nullptr;
-    result = object->get_accDefaultAction(child(0), &action);
+    result = object->get_accDefaultAction(childVariant(0), &action);
     out << ",\"default_action\":" << (result == S_OK ? quoted(action) : "null");
 
     out << ",\"children\":[";
     for (long id = 1; id <= count; ++id) {
         IDispatch *dispatch = nullptr;
-        result = object->get_accChild(child(id), &dispatch);
+        result = object->get_accChild(childVariant(id), &dispatch);
         if (dispatch)
             dispatch->Release();
         const Box box = place(object, id);
@@ -321,7 +312,7 @@ void action(HWND window, IAccessible *object)
 {
     const DWORD thread = GetWindowThreadProcessId(window, nullptr);
     const DWORD start = GetTickCount();
-    const HRESULT result = object->accDoDefaultAction(child(0));
+    const HRESULT result = object->accDoDefaultAction(childVariant(0));
     const DWORD took = GetTickCount() - start;
     HWND menu = nullptr;
     for (int i = 0; i < 100 && !menu; ++i) {
@@ -363,13 +354,13 @@ void end(HWND window, IAccessible *object)
     VARIANT at;
     VariantInit(&at);
     const HRESULT results[] = {
-        object->get_accName(child(0), &text),
-        object->get_accName(child(1), &text),
+        object->get_accName(childVariant(0), &text),
+        object->get_accName(childVariant(1), &text),
         object->get_accChildCount(&count),
-        object->accLocation(&box.left, &box.top, &box.width, &box.height, child(1)),
+        object->accLocation(&box.left, &box.top, &box.width, &box.height, childVariant(1)),
         object->accHitTest(0, 0, &at),
-        object->accNavigate(NAVDIR_FIRSTCHILD, child(0), &at),
-        object->accDoDefaultAction(child(0)),
+        object->accNavigate(NAVDIR_FIRSTCHILD, childVariant(0), &at),
+        object->accDoDefaultAction(childVariant(0)),
     };
     std::ostringstream out;
     out << "{\"results\":[";
@@ -387,7 +378,7 @@ int main(int argc, char **argv)
         fail("usage: msaa_client.exe tree [X,Y...] | watch SECONDS | action | end");
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     const HWND window = waitForWindow();
-    IAccessible *object = clientObject(window);
+    IAccessible *object = readerObject(window);
     const std::string mode = argv[1];
     if (mode == "tree") {
         std::vector<POINT> points;

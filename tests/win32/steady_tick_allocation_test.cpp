@@ -2,8 +2,7 @@
 #include "window_test_support.h"
 
 #include "counting_new.h"
-
-#include <oleacc.h>
+#include "msaa_support.h"
 
 #include <gtest/gtest.h>
 
@@ -42,17 +41,12 @@ TEST(WindowSteadyTick, AllocatesNoHeapMemoryToTickOrPaint)
 // each new minute and redraw take no memory either.
 TEST(WindowSteadyTick, AllocatesNoHeapMemoryToTellAReaderTheChanges)
 {
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    {
-        ShownWindow f;
-        IAccessible *object = nullptr;
-        ASSERT_EQ(AccessibleObjectFromWindow(f.window.handle(), static_cast<DWORD>(OBJID_CLIENT),
-                      __uuidof(IAccessible), reinterpret_cast<void **>(&object)),
-            S_OK);
-        expectNoAllocationOverAnHour(f);
-        object->Release();
-    }
-    CoUninitialize();
+    ComApartment com;
+    ShownWindow f;
+    IAccessible *object = nullptr;
+    ASSERT_EQ(clientObject(f.window.handle(), &object), S_OK);
+    expectNoAllocationOverAnHour(f);
+    object->Release();
 }
 
 } // namespace

@@ -128,21 +128,17 @@ public:
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT id, BSTR *name) override
     {
         *name = nullptr;
-        if (!table_)
-            return RPC_E_DISCONNECTED;
-        const long child = childOf(id);
-        if (child < 0)
-            return E_INVALIDARG;
+        long child = 0;
+        if (const HRESULT error = reach(id, child); FAILED(error))
+            return error;
         return textOut(child == CHILDID_SELF ? core::windowCaption : shownName(child), name);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT id, VARIANT *role) override
     {
         VariantInit(role);
-        if (!table_)
-            return RPC_E_DISCONNECTED;
-        const long child = childOf(id);
-        if (child < 0)
-            return E_INVALIDARG;
+        long child = 0;
+        if (const HRESULT error = reach(id, child); FAILED(error))
+            return error;
         long value = ROLE_SYSTEM_CLIENT;
         if (child != CHILDID_SELF)
             value = element(child).kind == core::ElementKind::Label ? ROLE_SYSTEM_STATICTEXT
@@ -153,11 +149,9 @@ public:
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT id, VARIANT *state) override
     {
         VariantInit(state);
-        if (!table_)
-            return RPC_E_DISCONNECTED;
-        const long child = childOf(id);
-        if (child < 0)
-            return E_INVALIDARG;
+        long child = 0;
+        if (const HRESULT error = reach(id, child); FAILED(error))
+            return error;
         long value = 0;
         if (child == CHILDID_SELF) {
             value = STATE_SYSTEM_FOCUSABLE;
@@ -177,11 +171,9 @@ public:
         long *left, long *top, long *width, long *height, VARIANT id) override
     {
         *left = *top = *width = *height = 0;
-        if (!table_)
-            return RPC_E_DISCONNECTED;
-        const long child = childOf(id);
-        if (child < 0)
-            return E_INVALIDARG;
+        long child = 0;
+        if (const HRESULT error = reach(id, child); FAILED(error))
+            return error;
         // Design pixels at the window's scale, from the client area's corner.
         const int scale = (*scale_)();
         const core::Rect rect
@@ -220,11 +212,9 @@ public:
     HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT *end) override
     {
         VariantInit(end);
-        if (!table_)
-            return RPC_E_DISCONNECTED;
-        const long from = childOf(start);
-        if (from < 0)
-            return E_INVALIDARG;
+        long from = 0;
+        if (const HRESULT error = reach(start, from); FAILED(error))
+            return error;
         long to = 0;
         switch (direction) {
         case NAVDIR_FIRSTCHILD:
@@ -254,20 +244,16 @@ public:
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT id, BSTR *action) override
     {
         *action = nullptr;
-        if (!table_)
-            return RPC_E_DISCONNECTED;
-        const long child = childOf(id);
-        if (child < 0)
-            return E_INVALIDARG;
+        long child = 0;
+        if (const HRESULT error = reach(id, child); FAILED(error))
+            return error;
         return child == CHILDID_SELF ? textOut(core::menuName, action) : DISP_E_MEMBERNOTFOUND;
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT id) override
     {
-        if (!table_)
-            return RPC_E_DISCONNECTED;
-        const long child = childOf(id);
-        if (child < 0)
-            return E_INVALIDARG;
+        long child = 0;
+        if (const HRESULT error = reach(id, child); FAILED(error))
+            return error;
         if (child != CHILDID_SELF)
             return DISP_E_MEMBERNOTFOUND;
         // (-1, -1): from the keyboard.
@@ -318,6 +304,16 @@ public:
 
 private:
     ~Form1Client() = default;
+
+    // The child a call names, or the error for it: the window gone, or an
+    // id that is not one of ours.
+    HRESULT reach(const VARIANT &id, long &child) const
+    {
+        if (!table_)
+            return RPC_E_DISCONNECTED;
+        child = childOf(id);
+        return child < 0 ? E_INVALIDARG : S_OK;
+    }
 
     const core::Element &element(long child) const
     {
