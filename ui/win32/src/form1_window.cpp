@@ -80,6 +80,7 @@ Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
     : scale_(scaleForDpi(primaryMonitorDpi()))
     , gadget_(*this, clock, random)
     , fonts_(gdiFace(gadget_.face()), scale_)
+    , accessibility_(gadget_.elements(), [this] { return scale_; })
     , bitmaps_(gadget_.elements(), scale_)
     , painter_(gadget_.elements(), gadget_.eyePatches(), bitmaps_, fonts_, scale_)
     , backDc_(memoryDc())
@@ -185,8 +186,13 @@ LRESULT Form1Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         DestroyWindow(window_);
         PostQuitMessage(0);
         return 0;
+    case WM_GETOBJECT:
+        if (const LRESULT object = accessibility_.answer(window_, wParam, lParam))
+            return object;
+        break;
     case WM_DESTROY:
         KillTimer(window_, timer1);
+        accessibility_.disconnect();
         return 0;
     default:
         break;
@@ -227,6 +233,11 @@ void Form1Window::armTimer(std::chrono::milliseconds delay)
 {
     // Setting the timer again replaces it, so each arming fires once.
     SetTimer(window_, timer1, static_cast<UINT>(delay.count()), nullptr);
+}
+
+void Form1Window::tellNamesChanged(core::ToldNames::Changes changed)
+{
+    accessibility_.tellChanges(changed);
 }
 
 void Form1Window::repaintAreas(std::span<const core::Rect> areas)
