@@ -5,6 +5,7 @@
 #include "core/shown_names.h"
 #include "fake_clock.h"
 #include "fake_front_end.h"
+#include "rendered_pixels.h"
 #include "replay_random.h"
 
 #include <gtest/gtest.h>
@@ -67,47 +68,6 @@ struct Fixture
     Gadget gadget;
 };
 
-// The client area's pixels as the table draws them, without the labels:
-// each picture from the bottom of the stack up, an icon's pixels where
-// opaque (the built-in icons are either opaque or clear), a bitmap's all.
-std::vector<std::uint32_t> rendered(const core::ElementTable &table)
-{
-    const core::Rect client = core::clientArea;
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(client.width * client.height));
-    for (auto element = table.stack().rbegin(); element != table.stack().rend(); ++element) {
-        if (!element->picture)
-            continue;
-        const core::Rect at = element->pixelRect();
-        const core::Rect seen = at.intersected(client);
-        for (int y = seen.y; y < seen.bottom(); ++y) {
-            for (int x = seen.x; x < seen.right(); ++x) {
-                const std::uint32_t pixel = element->picture->pixel(x - at.x, y - at.y);
-                if (!element->picture->masked() || pixel >> 24 != 0)
-                    out[static_cast<std::size_t>(y * client.width + x)] = pixel;
-            }
-        }
-    }
-    return out;
-}
-
-// The smallest rectangle that holds every pixel in which the two differ.
-core::Rect differing(const std::vector<std::uint32_t> &a, const std::vector<std::uint32_t> &b)
-{
-    const int width = core::clientArea.width;
-    int left = width, top = core::clientArea.height, right = 0, bottom = 0;
-    for (std::size_t i = 0; i != a.size(); ++i) {
-        if (a[i] == b[i])
-            continue;
-        const int x = static_cast<int>(i) % width;
-        const int y = static_cast<int>(i) / width;
-        left = std::min(left, x);
-        top = std::min(top, y);
-        right = std::max(right, x + 1);
-        bottom = std::max(bottom, y + 1);
-    }
-    return right == 0 ? core::Rect {} : core::Rect { left, top, right - left, bottom - top };
-}
-
 std::set<std::tuple<int, int, int, int>> asSet(const std::vector<core::Rect> &rects)
 {
     std::set<std::tuple<int, int, int, int>> out;
@@ -167,7 +127,7 @@ TEST(Gadget, RepaintsExactlyWhatATickChangedOnceAndNothingOnAQuietTick)
         std::vector<std::string> textBefore;
         for (const core::Element &element : table.stack())
             textBefore.push_back(element.text);
-        const std::vector<std::uint32_t> pixelsBefore = rendered(table);
+        const std::vector<std::uint32_t> pixelsBefore = testing::renderedPictures(table);
         f.tickAt(hour, minute, second);
         // Found without the table's own list: old and new areas of what
         // changed, and of a blink alone the pixels that differ.
@@ -189,7 +149,8 @@ TEST(Gadget, RepaintsExactlyWhatATickChangedOnceAndNothingOnAQuietTick)
             }
         }
         if (blinked) {
-            const core::Rect eyes = differing(pixelsBefore, rendered(table));
+            const core::Rect eyes
+                = testing::differingRect(pixelsBefore, testing::renderedPictures(table));
             const core::Rect overlays { 169, 75, 63, 32 };
             EXPECT_TRUE(overlays.contains(eyes) && eyes != overlays)
                 << "the frames differ in part of the eyes only";
