@@ -1,15 +1,18 @@
 // qt_floor: the least a Qt Widgets program does for the gadget's kind of
 // tick, as the floor that script/bench-desktop measures the gadget against.
 // A 256 x 192 window whose one-shot timer fires just after each second turns
-// and repaints the time, H:MM:SS, in the top-left corner at once; the same
-// event loop and X11 settings as the gadget.
+// and repaints at once a 52 x 17 area, open two seconds and shut the third,
+// as the gadget's blink does; the same event loop and X11 settings.
 
 #include <QApplication>
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTime>
 #include <QTimer>
 #include <QWidget>
+
+#include <array>
 
 namespace {
 
@@ -20,11 +23,16 @@ public:
     {
         setFixedSize(256, 192);
         setAttribute(Qt::WA_OpaquePaintEvent);
+        frames_[0].fill(Qt::white);
+        frames_[1].fill(Qt::black);
         timer_.setSingleShot(true);
         timer_.setTimerType(Qt::PreciseTimer);
         connect(&timer_, &QTimer::timeout, this, [this] {
-            text_ = QTime::currentTime().toString(QStringLiteral("H:mm:ss"));
-            repaint(textArea);
+            const bool shut = ++step_ % 3 == 0;
+            if (shut != shut_) {
+                shut_ = shut;
+                repaint(QRect(area, frames_[0].size()));
+            }
             arm();
         });
         arm();
@@ -34,18 +42,21 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
-        painter.fillRect(event->rect(), Qt::darkBlue);
-        painter.setPen(Qt::white);
-        painter.drawText(textArea, Qt::AlignLeft | Qt::AlignTop, text_);
+        if (event->rect() != QRect(area, frames_[0].size()))
+            painter.fillRect(event->rect(), Qt::darkBlue);
+        painter.drawImage(area, frames_[shut_ ? 1 : 0]);
     }
 
 private:
-    static constexpr QRect textArea { 0, 0, 96, 24 };
+    static constexpr QPoint area { 178, 81 };
 
     void arm() { timer_.start(1005 - QTime::currentTime().msec()); }
 
+    std::array<QImage, 2> frames_ { QImage(52, 17, QImage::Format_RGB32),
+        QImage(52, 17, QImage::Format_RGB32) };
     QTimer timer_;
-    QString text_;
+    int step_ = 0;
+    bool shut_ = false;
 };
 
 } // namespace

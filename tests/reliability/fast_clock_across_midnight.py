@@ -6,8 +6,8 @@ Year's Eve, in one of two runs of some seconds each:
           stays put within each day, ending at x = 249;
   memory  at 1800 times: over 24 hours of the gadget's time, some fifty
           redraws, its private memory never grows more than 64 KiB above
-          what it was after the first redraws: a portrait no longer shown
-          gives its pixels back.
+          what it was four hours in: a portrait no longer shown gives its
+          pixels back.
 
 What it exercises is the redraw and the date, not the steady tick: the tick
 timer still comes about once a real second (libfaketime speeds up the clock
@@ -37,10 +37,11 @@ DATE_BOX = (115, 158, 256, 192)
 # Simulated 23:30 and 23:50, then 0:30 and 0:50: the first leaves room for
 # the first tick, the shots after midnight a tick or two.
 DATE_SHOTS = (3, 5, 9, 11)
-# The memory is compared between these real seconds: two simulated hours in,
-# after the first redraws and the date's turn (whose new glyphs Qt keeps,
-# once), and 24 simulated hours later.
-MEMORY_FROM, MEMORY_TO = 4, 52
+# The memory is compared between these real seconds: four simulated hours
+# in, after the first redraws and the date's turn, and 24 simulated hours
+# later. It still grows by some 30 KiB over the day, in steps as each hour
+# digit is first drawn and Qt caches its glyph.
+MEMORY_FROM, MEMORY_TO = 8, 56
 # A portrait's pixels are 192 KiB: one kept too many shows.
 MEMORY_SLACK_KIB = 64
 # Expected some 45 in the 48 s compared; fewer means the clock or the
