@@ -11,7 +11,8 @@
 
 namespace mirutena::win32 {
 
-// A GDI font of the face whose em is pixelSize device pixels tall.
+// A GDI font of the face whose em is pixelSize device pixels tall, in the
+// Japanese character set.
 GdiObject<HFONT> createFont(const std::wstring &face, int pixelSize, bool bold, bool italic);
 
 // What the face choice asks of a toolkit (common::FrontEnd), answered by
@@ -25,6 +26,12 @@ std::size_t glyphsInFace(std::string_view face, std::string_view characters);
 // design's, for the system's font mapper to map.
 std::wstring gdiFace(std::string_view chosen);
 
+// The text in the face at the size broken into lines at the width, as a
+// static label breaks it, drawn at the scale: its widest line and the height
+// of its lines, in design pixels rounded up.
+core::Size measureWrapped(
+    const std::wstring &face, int pixelSize, std::string_view utf8, int width, int scale);
+
 // The fonts of a window's label styles at the window's scale, each made on
 // first use, and the measure that the element table auto-sizes its labels
 // with, in design pixels.
@@ -36,8 +43,12 @@ public:
     LabelFonts(std::wstring face, const int &scale);
 
     HFONT font(const core::LabelStyle &style);
-    // One line of text at the window's scale, rounded up to whole design
-    // pixels so that the label's rectangle holds every device pixel of it.
+    // The font's leading above its em, in device pixels: a label's text is
+    // drawn that far above the label's top, so that its em starts there.
+    int leading(const core::LabelStyle &style);
+    // One line of text at the window's scale, from the top of its em to the
+    // bottom of its cell, rounded up to whole design pixels so that the
+    // label's rectangle holds every device pixel of it.
     core::Size measure(const core::LabelStyle &style, std::string_view utf8);
 
 private:
