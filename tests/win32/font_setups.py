@@ -6,7 +6,10 @@ The Japanese faces are renamed copies of Debian's IPAPGothic: the design
 face by its two names, a Yu Gothic-like face whose kana and kanji are wider
 (as the real one's are) and a Meiryo-like one. DejaVu Sans stands for the
 faces of the window system's own menus and dialogs; it has no Japanese
-glyphs.
+glyphs. Where no Japanese face is installed it is the face the window
+system maps the missing ones to, and is made with an ascent far above its em,
+as faces with stacked accents have: text placed by its cell instead of its em
+is pushed down.
 
   font_setups.py FOLDER SETUP    makes the set-up, prints its fonts.conf
 """
@@ -22,6 +25,16 @@ ENGLISH = 0x409
 JAPANESE = 0x411
 # How much wider than IPAPGothic's the wide face's full-width characters are.
 WIDE = 1.17
+
+
+def tall(source, target, times=2.6):
+    """A copy of the face whose ascent is that many times its em."""
+    font = TTFont(source)
+    ascent = round(font['head'].unitsPerEm * times)
+    font['OS/2'].usWinAscent = ascent
+    font['OS/2'].sTypoAscender = ascent
+    font['hhea'].ascent = ascent
+    font.save(target)
 
 
 def renamed(source, target, names, widen=1.0):
@@ -54,6 +67,8 @@ SETUPS = {
     'design': [DESIGN],
     'yu_gothic_and_meiryo': [YU_GOTHIC, MEIRYO],
     'no_japanese_face': [],
+    # Not one face, not even the window system's.
+    'no_font': None,
 }
 
 
@@ -64,9 +79,12 @@ def make(folder, setup):
     os.makedirs(fonts, exist_ok=True)
     for name in os.listdir(fonts):
         os.remove(os.path.join(fonts, name))
-    for file_name, names, widen in SETUPS[setup]:
-        renamed(IPA_P_GOTHIC, os.path.join(fonts, file_name), names, widen)
-    os.symlink(DEJAVU_SANS, os.path.join(fonts, 'DejaVuSans.ttf'))
+    if SETUPS[setup]:
+        for file_name, names, widen in SETUPS[setup]:
+            renamed(IPA_P_GOTHIC, os.path.join(fonts, file_name), names, widen)
+        os.symlink(DEJAVU_SANS, os.path.join(fonts, 'DejaVuSans.ttf'))
+    elif SETUPS[setup] is not None:
+        tall(DEJAVU_SANS, os.path.join(fonts, 'DejaVuSans.ttf'))
     cache = os.path.join(folder, 'cache')
     conf = os.path.join(folder, 'fonts.conf')
     with open(conf, 'w') as out:
