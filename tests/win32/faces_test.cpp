@@ -151,6 +151,7 @@ struct CreditLabel
     LOGFONTW font {};
     int linesHeight = 0;
     int linesWidth = 0;
+    int charset = -1; // as GDI realised the font
 };
 
 CreditLabel shown;
@@ -169,6 +170,7 @@ BOOL CALLBACK readCredit(HWND control, LPARAM)
     // Broken into lines as the label breaks it.
     const HDC dc = GetDC(control);
     const HGDIOBJ old = SelectObject(dc, font);
+    shown.charset = GetTextCharset(dc);
     RECT lines { 0, 0, shown.client.right, 0 };
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &lines,
         DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
@@ -222,6 +224,8 @@ TEST(Faces, TheCreditLineFitsItsLabelShrunkOnlyWhereItWouldNotFitAsDesigned)
     KillTimer(nullptr, timer);
     ASSERT_TRUE(shown.found) << "no credit line in the dialog";
     EXPECT_EQ(shown.font.lfHeight, -size);
+    // Asked for in the Japanese character set, and so realised where a face has it.
+    EXPECT_EQ(shown.charset == SHIFTJIS_CHARSET, !setup.installed.empty()) << shown.charset;
     EXPECT_LE(shown.linesWidth, shown.client.right);
     EXPECT_EQ(shown.linesHeight <= shown.client.bottom, setup.credit != Credit::FitsAtNoSize)
         << "the lines are " << shown.linesHeight << " tall in a label of " << shown.client.bottom;
