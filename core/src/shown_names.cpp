@@ -53,9 +53,12 @@ ToldNames::ToldNames(const ElementTable &table)
     : table_(table)
 {
     for (std::size_t i = 0; i != readingOrder.size(); ++i) {
+        Told &told = told_[i];
+        told.element = &table.at(readingOrder[i]);
+        told.picture = told.element->picture;
         // Room for the longest date text, so that the tick never allocates.
-        told_[i].reserve(32);
-        told_[i] = shownName(table_, readingOrder[i]);
+        told.name.reserve(32);
+        told.name = shownName(table_, readingOrder[i]);
     }
 }
 
@@ -63,9 +66,16 @@ ToldNames::Changes ToldNames::takeChanges()
 {
     Changes changes;
     for (std::size_t i = 0; i != readingOrder.size(); ++i) {
-        const std::string_view now = shownName(table_, readingOrder[i]);
-        if (told_[i] != now) {
-            told_[i] = now;
+        Told &told = told_[i];
+        std::string_view now = told.element->text;
+        if (told.element->kind == ElementKind::Image) {
+            if (told.element->picture == told.picture)
+                continue;
+            told.picture = told.element->picture;
+            now = shownName(table_, readingOrder[i]);
+        }
+        if (told.name != now) {
+            told.name = now;
             changes.set(i);
         }
     }

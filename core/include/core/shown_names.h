@@ -46,12 +46,21 @@ public:
     // them anew anyway.
     explicit ToldNames(const ElementTable &table);
 
-    // The positions whose name differs from the one last told.
+    // The positions whose name differs from the one last told. A picture's
+    // name is looked up only when the element took another picture, so a
+    // tick that changes no name costs a compare per element.
     Changes takeChanges();
 
 private:
+    struct Told
+    {
+        const Element *element; // the table's elements keep their places
+        const Picture *picture; // what the name was last looked up for
+        std::string name;
+    };
+
     const ElementTable &table_;
-    std::array<std::string, readingOrder.size()> told_;
+    std::array<Told, readingOrder.size()> told_;
 };
 
 } // namespace mirutena::core
