@@ -277,6 +277,10 @@ common::Command Form1Window::popupMenu(common::MenuPlace at)
         GetCursorPos(&screen);
     else
         ClientToScreen(window_, &screen);
+    // From the keyboard the first item is current, as the Down key would
+    // make it: the menu's own loop takes the key first.
+    if (at.fromKeyboard)
+        PostMessageW(window_, WM_KEYDOWN, VK_DOWN, 0);
     // The timer goes on firing in the menu's own message loop meanwhile.
     const auto chosen = static_cast<UINT>(TrackPopupMenu(gmenu_,
         TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, screen.x,
