@@ -36,6 +36,15 @@ std::string_view shownName(const ElementTable &table, ElementId id)
     return {};
 }
 
+std::string windowDescription(const ElementTable &table)
+{
+    const std::string &clock = table.at({ ElementName::Label1, 0 }).text;
+    const std::string &date = table.at({ ElementName::Label2, 0 }).text;
+    if (clock.empty() || date.empty())
+        return clock + date;
+    return clock + ' ' + date;
+}
+
 } // namespace mirutena::core
 
 namespace mirutena::core {
@@ -44,9 +53,12 @@ ToldNames::ToldNames(const ElementTable &table)
     : table_(table)
 {
     for (std::size_t i = 0; i != readingOrder.size(); ++i) {
+        Told &told = told_[i];
+        told.element = &table.at(readingOrder[i]);
+        told.picture = told.element->picture;
         // Room for the longest date text, so that the tick never allocates.
-        told_[i].reserve(32);
-        told_[i] = shownName(table_, readingOrder[i]);
+        told.name.reserve(32);
+        told.name = shownName(table_, readingOrder[i]);
     }
 }
 
@@ -54,9 +66,16 @@ ToldNames::Changes ToldNames::takeChanges()
 {
     Changes changes;
     for (std::size_t i = 0; i != readingOrder.size(); ++i) {
-        const std::string_view now = shownName(table_, readingOrder[i]);
-        if (told_[i] != now) {
-            told_[i] = now;
+        Told &told = told_[i];
+        std::string_view now = told.element->text;
+        if (told.element->kind == ElementKind::Image) {
+            if (told.element->picture == told.picture)
+                continue;
+            told.picture = told.element->picture;
+            now = shownName(table_, readingOrder[i]);
+        }
+        if (told.name != now) {
+            told.name = now;
             changes.set(i);
         }
     }

@@ -21,7 +21,7 @@ import tempfile
 import time
 
 from wayland_test import SOCKET, WESTON_INI
-from x_session import FAKETIME_LIBRARY, private_env, start_xvfb, wait_for
+from x_session import FAKETIME_LIBRARY, private_env, start_xvfb, stop_processes, wait_for
 
 OUTPUT = (800, 600)
 BINDINGS = {'maximise': ('super+shift+m', 'unset_maximized'),
@@ -80,14 +80,7 @@ class NestedWeston:
         return self
 
     def __exit__(self, *_):
-        for process in (self.weston, self.xvfb):
-            if process and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        stop_processes((self.weston, self.xvfb), timeout=5)
         shutil.rmtree(self.home, ignore_errors=True)
         return False
 

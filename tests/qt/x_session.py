@@ -58,6 +58,18 @@ def wait_for_openbox(env):
              'openbox to take over the screen')
 
 
+def stop_processes(processes, timeout):
+    """Ends each process still running, in turn: politely, then by force."""
+    for process in processes:
+        if process and process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(timeout=timeout)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+
 class Session:
     def __init__(self, program, failures_dir, name, screen=SCREEN, window_manager=True):
         self.program = program
@@ -88,14 +100,7 @@ class Session:
     def __exit__(self, kind, value, traceback):
         if kind is not None:
             self.save_screenshot()
-        for process in [self.app] + self.processes[::-1]:
-            if process and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=3)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        stop_processes([self.app] + self.processes[::-1], timeout=3)
         shutil.rmtree(self.home, ignore_errors=True)
         return False
 

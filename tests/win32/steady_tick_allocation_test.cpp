@@ -2,6 +2,7 @@
 #include "window_test_support.h"
 
 #include "counting_new.h"
+#include "msaa_support.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(WindowSteadyTick, AllocatesNoHeapMemoryToTickOrPaint)
+// An hour and a bit: blinks, new minutes, six redraws; each tick is
+// painted as the window system would paint it.
+void expectNoAllocationOverAnHour(ShownWindow &f)
 {
-    ShownWindow f;
     const HWND window = f.window.handle();
-    RECT client;
-    GetClientRect(window, &client);
-
-    // An hour and a bit: blinks, new minutes, six redraws; each tick is
-    // painted as the window system would paint it.
     int painted = 0;
     const long before = allocations.load();
     for (int tick = 0; tick < 3700; ++tick) {
@@ -32,6 +29,24 @@ TEST(WindowSteadyTick, AllocatesNoHeapMemoryToTickOrPaint)
     // Two of every three ticks move the eyes; the quiet third paints nothing.
     EXPECT_GT(painted, 2400);
     EXPECT_LT(painted, 2600);
+}
+
+TEST(WindowSteadyTick, AllocatesNoHeapMemoryToTickOrPaint)
+{
+    ShownWindow f;
+    expectNoAllocationOverAnHour(f);
+}
+
+// With a screen reader holding the window's object, the names told on
+// each new minute and redraw take no memory either.
+TEST(WindowSteadyTick, AllocatesNoHeapMemoryToTellAReaderTheChanges)
+{
+    ComApartment com;
+    ShownWindow f;
+    IAccessible *object = nullptr;
+    ASSERT_EQ(clientObject(f.window.handle(), &object), S_OK);
+    expectNoAllocationOverAnHour(f);
+    object->Release();
 }
 
 } // namespace

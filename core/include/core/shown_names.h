@@ -29,6 +29,11 @@ std::optional<std::size_t> readingPositionAt(const ElementTable &table, int x, i
 // from. Empty while the element shows nothing.
 std::string_view shownName(const ElementTable &table, ElementId id);
 
+// The main window's description: the clock and the date on one line, as a
+// screen reader's "where am I" reads them; empty until the first tick. Built
+// when asked, so that no change of it is ever announced.
+std::string windowDescription(const ElementTable &table);
+
 // The names a screen reader was last told, by reading-order position, so
 // that a front end announces only what changed. Taking the changes records
 // them as told; a steady tick neither changes nor allocates anything.
@@ -41,12 +46,21 @@ public:
     // them anew anyway.
     explicit ToldNames(const ElementTable &table);
 
-    // The positions whose name differs from the one last told.
+    // The positions whose name differs from the one last told. A picture's
+    // name is looked up only when the element took another picture, so a
+    // tick that changes no name costs a compare per element.
     Changes takeChanges();
 
 private:
+    struct Told
+    {
+        const Element *element; // the table's elements keep their places
+        const Picture *picture; // what the name was last looked up for
+        std::string name;
+    };
+
     const ElementTable &table_;
-    std::array<std::string, readingOrder.size()> told_;
+    std::array<Told, readingOrder.size()> told_;
 };
 
 } // namespace mirutena::core

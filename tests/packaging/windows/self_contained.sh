@@ -9,7 +9,7 @@ limit=$((1536 * 1024))
 
 # DLLs every Windows 10 has in System32.
 system_dlls=' kernel32.dll user32.dll gdi32.dll msimg32.dll msvcrt.dll advapi32.dll shell32.dll
- ole32.dll oleaut32.dll comctl32.dll comdlg32.dll uxtheme.dll dwmapi.dll shcore.dll imm32.dll
+ ole32.dll oleaut32.dll oleacc.dll comctl32.dll comdlg32.dll uxtheme.dll dwmapi.dll shcore.dll imm32.dll
  version.dll winmm.dll ntdll.dll ws2_32.dll bcrypt.dll usp10.dll '
 
 faults=0

@@ -85,7 +85,7 @@ void Gadget::openMenuFromKeyboard()
 {
     const core::Rect portrait = form_.elements().at({ Image5, 0 }).pixelRect();
     run(frontEnd_.popupMenu(
-        { false, portrait.x + portrait.width / 2, portrait.y + portrait.height / 2 }));
+        { false, portrait.x + portrait.width / 2, portrait.y + portrait.height / 2, true }));
 }
 
 void Gadget::run(Command command)

@@ -80,6 +80,7 @@ Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
     : scale_(scaleForDpi(primaryMonitorDpi()))
     , gadget_(*this, clock, random)
     , fonts_(gdiFace(gadget_.face()), scale_)
+    , accessibility_(gadget_.elements(), [this] { return scale_; })
     , bitmaps_(gadget_.elements(), scale_)
     , painter_(gadget_.elements(), bitmaps_, fonts_, scale_)
     , backDc_(memoryDc())
@@ -185,8 +186,13 @@ LRESULT Form1Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         DestroyWindow(window_);
         PostQuitMessage(0);
         return 0;
+    case WM_GETOBJECT:
+        if (const LRESULT object = accessibility_.answer(window_, wParam, lParam))
+            return object;
+        break;
     case WM_DESTROY:
         KillTimer(window_, timer1);
+        accessibility_.disconnect();
         return 0;
     default:
         break;
@@ -237,6 +243,11 @@ void Form1Window::armTimer(std::chrono::milliseconds delay)
     SetTimer(window_, timer1, static_cast<UINT>(delay.count()), nullptr);
 }
 
+void Form1Window::tellNamesChanged(core::ToldNames::Changes changed)
+{
+    accessibility_.tellChanges(changed);
+}
+
 void Form1Window::repaintAreas(std::span<const core::Rect> areas)
 {
     for (const core::Rect &rect : areas) {
@@ -274,6 +285,10 @@ common::Command Form1Window::popupMenu(common::MenuPlace at)
         GetCursorPos(&screen);
     else
         ClientToScreen(window_, &screen);
+    // From the keyboard the first item is current, as the Down key would
+    // make it: the menu's own loop takes the key first.
+    if (at.fromKeyboard)
+        PostMessageW(window_, WM_KEYDOWN, VK_DOWN, 0);
     // The timer goes on firing in the menu's own message loop meanwhile.
     const auto chosen = static_cast<UINT>(TrackPopupMenu(gmenu_,
         TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, screen.x,

@@ -40,6 +40,10 @@ struct MenuPlace
     bool atPointer = true;
     int x = 0;
     int y = 0;
+    // Asked for from the keyboard: the first item is made current once the
+    // menu holds the focus, so that a screen reader tells that it opened. A
+    // right press leaves no item current.
+    bool fromKeyboard = false;
     friend bool operator==(const MenuPlace &, const MenuPlace &) = default;
 };
 

@@ -16,8 +16,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <string>
-
 namespace mirutena::qt {
 
 class Form1Window : public QWidget, public common::FrontEnd
@@ -55,7 +53,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void describeCaptions();
     void commandTriggered(QAction *command);
     common::Command commandOf(const QAction *action) const;
 
@@ -66,11 +63,10 @@ private:
     QAction *gver_;
     QAction *goff_;
     bool menuOpen_ = false;
+    // A keyboard's menu is open and its window has not had the focus yet.
+    bool firstItemOnFocus_ = false;
     QAction *chosen_ = nullptr; // while the menu is open
     QTimer timer1_;
-    // The captions that the accessible description was last built from.
-    std::string describedClock_;
-    std::string describedDate_;
 };
 
 } // namespace mirutena::qt

@@ -9,6 +9,7 @@
 #include "common/gadget.h"
 #include "platform/local_time.h"
 #include "platform/random_source.h"
+#include "win32/accessible.h"
 #include "win32/fonts.h"
 #include "win32/gdi.h"
 #include "win32/painter.h"
@@ -46,7 +47,7 @@ public:
     void showVersionDialog(common::VerInfoLayout layout) override;
     void endProgram() override;
     // Nothing is told yet: the window offers no accessible objects of its own.
-    void tellNamesChanged(core::ToldNames::Changes) override { }
+    void tellNamesChanged(core::ToldNames::Changes changed) override;
     bool faceInstalled(std::string_view face) override;
     std::size_t glyphsInFace(std::string_view face, std::string_view characters) override;
     core::Size measureDialogText(
@@ -67,6 +68,7 @@ private:
     int scale_;
     common::Gadget gadget_;
     LabelFonts fonts_;
+    Form1Accessibility accessibility_;
     PictureBitmaps bitmaps_;
     ElementPainter painter_;
     MemoryDc backDc_;
