@@ -14,8 +14,8 @@ GdiObject<HFONT> createFont(const std::wstring &face, int pixelSize, bool bold, 
     font.lfHeight = -pixelSize; // negative: the em height, not the cell height
     font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
     font.lfItalic = italic ? TRUE : FALSE;
-    // The Japanese character set: a face mapped in for a missing one must
-    // have Japanese glyphs.
+    // The Japanese character set, as the design asks: for a missing face the
+    // font mapper then prefers one with Japanese glyphs.
     font.lfCharSet = SHIFTJIS_CHARSET;
     font.lfQuality = ANTIALIASED_QUALITY;
     face.copy(font.lfFaceName, LF_FACESIZE - 1);

@@ -16,9 +16,10 @@ namespace mirutena::win32 {
 GdiObject<HFONT> createFont(const std::wstring &face, int pixelSize, bool bold, bool italic);
 
 // What the face choice asks of a toolkit (common::FrontEnd), answered by
-// GDI: whether a face of that name is installed, and for how many of the
-// characters the face as GDI resolves it has a glyph of its own (no linked
-// or substituted face).
+// GDI: whether a face of that name is installed in the Japanese character
+// set, and for how many of the characters the face as GDI resolves it (an
+// empty one as gdiFace does) has a glyph of its own (no linked or
+// substituted face).
 bool faceInstalled(std::string_view face);
 std::size_t glyphsInFace(std::string_view face, std::string_view characters);
 
