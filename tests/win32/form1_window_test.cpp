@@ -191,9 +191,8 @@ TEST(Form1Window, TakesANewDpiAtTwiceTheSizeAndBack)
     EXPECT_EQ(f.window.gadget().elements().at({ Label1, 0 }).pixelRect(), clockAt100);
 }
 
-// The device pixels a label's text covers at a scale, from the top of its
-// em down, measured apart from the window in a font of the face and the
-// label's style.
+// The device pixels a label's text covers at a scale, measured apart from
+// the window in a font of the face and the label's style.
 SIZE deviceExtent(const core::Element &label, const std::wstring &face, int scale)
 {
     const win32::MemoryDc dc = win32::memoryDc();
@@ -204,10 +203,7 @@ SIZE deviceExtent(const core::Element &label, const std::wstring &face, int scal
     const std::wstring text = win32::wideText(label.text);
     SIZE extent {};
     GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
-    TEXTMETRICW metrics {};
-    GetTextMetricsW(dc.get(), &metrics);
     SelectObject(dc.get(), old);
-    extent.cy -= metrics.tmInternalLeading;
     return extent;
 }
 

@@ -81,6 +81,19 @@ core::Size measureWrapped(
     return { designPixels(lines.right - lines.left), designPixels(lines.bottom - lines.top) };
 }
 
+namespace {
+
+// The leading above the em beyond a quarter of it: the room for stacked
+// accents that a face mapped in for a missing Japanese one may have, which
+// no Japanese face's glyphs use. A label's text drawn from its cell's top
+// would be pushed that far down, a date out of the window.
+int excessLeading(const TEXTMETRICW &metrics, int em)
+{
+    return std::max(0, static_cast<int>(metrics.tmInternalLeading) - em / 4);
+}
+
+} // namespace
+
 LabelFonts::LabelFonts(std::wstring face, const int &scale)
     : face_(std::move(face))
     , scale_(scale)
@@ -105,13 +118,13 @@ HFONT LabelFonts::font(const core::LabelStyle &style)
     return fonts_.back().second.get();
 }
 
-int LabelFonts::leading(const core::LabelStyle &style)
+int LabelFonts::raise(const core::LabelStyle &style)
 {
     const HGDIOBJ old = SelectObject(measureDc_.get(), font(style));
     TEXTMETRICW metrics {};
     GetTextMetricsW(measureDc_.get(), &metrics);
     SelectObject(measureDc_.get(), old);
-    return metrics.tmInternalLeading;
+    return excessLeading(metrics, style.pixelSize * scale_);
 }
 
 core::Size LabelFonts::measure(const core::LabelStyle &style, std::string_view utf8)
@@ -124,9 +137,7 @@ core::Size LabelFonts::measure(const core::LabelStyle &style, std::string_view u
     TEXTMETRICW metrics {};
     GetTextMetricsW(measureDc_.get(), &metrics);
     SelectObject(measureDc_.get(), old);
-    // From the top of the em down: the leading above it is not the label's,
-    // and a face mapped in with a tall one would push the text out of place.
-    size.cy -= metrics.tmInternalLeading;
+    size.cy -= excessLeading(metrics, style.pixelSize * scale_);
     const auto designPixels
         = [this](LONG device) { return static_cast<int>((device + scale_ - 1) / scale_); };
     return { designPixels(size.cx), designPixels(size.cy) };

@@ -44,12 +44,13 @@ public:
     LabelFonts(std::wstring face, const int &scale);
 
     HFONT font(const core::LabelStyle &style);
-    // The font's leading above its em, in device pixels: a label's text is
-    // drawn that far above the label's top, so that its em starts there.
-    int leading(const core::LabelStyle &style);
-    // One line of text at the window's scale, from the top of its em to the
-    // bottom of its cell, rounded up to whole design pixels so that the
-    // label's rectangle holds every device pixel of it.
+    // How far above the label's top its text is drawn, in device pixels:
+    // the font's leading above its em beyond a quarter of the em, none in a
+    // Japanese face.
+    int raise(const core::LabelStyle &style);
+    // One line of text at the window's scale, its cell less that raise,
+    // rounded up to whole design pixels so that the label's rectangle holds
+    // every device pixel of it.
     core::Size measure(const core::LabelStyle &style, std::string_view utf8);
 
 private:
