@@ -274,7 +274,10 @@ TEST(Gadget, OneVerInfoMadeOnFirstUseShowsCentredOverTheWindowInTheChosenFace)
 
 TEST(VerInfoLayout, IsTheDesignCentredAtEveryScale)
 {
-    const VerInfoLayout layout = verInfoLayout("IPAPGothic");
+    const VerInfoLayout layout
+        = verInfoLayout("IPAPGothic", [](int pixelSize, std::string_view, int) {
+              return core::Size { 1, pixelSize };
+          });
     EXPECT_EQ(layout.caption, "ﾊﾞｰｼﾞｮﾝ情報");
     EXPECT_EQ(layout.placeOver(1), (core::Rect { 17, 34, 222, 125 }));
     EXPECT_EQ(layout.placeOver(2), (core::Rect { 34, 67, 444, 250 }));

@@ -37,6 +37,10 @@ public:
     {
         return core::characterCount(characters);
     }
+    core::Size measureDialogText(std::string_view, int pixelSize, std::string_view, int) override
+    {
+        return { 0, pixelSize };
+    }
 
     int repainted = 0;
     int armed = 0;

@@ -2,7 +2,10 @@
 
 #include "common/face_choice.h"
 #include "core/faces.h"
+#include "core/texts.h"
 #include "core/tick_schedule.h"
+
+#include <cstdio>
 
 namespace mirutena::common {
 
@@ -25,6 +28,11 @@ Gadget::Gadget(FrontEnd &frontEnd, platform::Clock &clock, platform::RandomSourc
     // Before Form_Load, so that start() tells what it showed.
     , told_(form_.elements())
 {
+    if (frontEnd.glyphsInFace(face_, clockCharacters) < core::characterCount(clockCharacters)) {
+        std::fputs(noUsableFaceLine(core::japaneseFaces).c_str(), stderr);
+        // At once: a program that runs on may keep a file's buffer to its end.
+        std::fflush(stderr);
+    }
     form_.Form_Load();
     // The first show paints the whole client area anyway.
     form_.elements().clearDamage();

@@ -125,6 +125,12 @@ std::size_t Form1Window::glyphsInFace(std::string_view face, std::string_view ch
     return qt::glyphsInFace(face, characters);
 }
 
+core::Size Form1Window::measureDialogText(
+    std::string_view face, int pixelSize, std::string_view utf8, int width)
+{
+    return measureWrapped(qtFamily(face), pixelSize, utf8, width);
+}
+
 void Form1Window::armTimer(std::chrono::milliseconds delay)
 {
     timer1_.start(delay);

@@ -229,6 +229,14 @@ std::size_t Form1Window::glyphsInFace(std::string_view face, std::string_view ch
     return win32::glyphsInFace(face, characters);
 }
 
+core::Size Form1Window::measureDialogText(
+    std::string_view face, int pixelSize, std::string_view utf8, int width)
+{
+    // At the scale the dialog is drawn at (showVersionDialog).
+    return measureWrapped(
+        gdiFace(face), pixelSize, utf8, width, scaleForDpi(GetDpiForWindow(window_)));
+}
+
 void Form1Window::armTimer(std::chrono::milliseconds delay)
 {
     // Setting the timer again replaces it, so each arming fires once.
