@@ -36,6 +36,15 @@ std::string_view shownName(const ElementTable &table, ElementId id)
     return {};
 }
 
+std::string windowDescription(const ElementTable &table)
+{
+    const std::string &clock = table.at({ ElementName::Label1, 0 }).text;
+    const std::string &date = table.at({ ElementName::Label2, 0 }).text;
+    if (clock.empty() || date.empty())
+        return clock + date;
+    return clock + ' ' + date;
+}
+
 } // namespace mirutena::core
 
 namespace mirutena::core {

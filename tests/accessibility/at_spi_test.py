@@ -7,12 +7,16 @@ that every value is read afresh from the gadget.
 Scenarios:
   tree     the window, its nine children with their names, roles, places
            and texts
+  late_reader  the same, with the reader started after the gadget
   clock    the clock's name follows the minute, the slots' names the redraw,
-           each with one name-change event; a quiet tick sends none
-  keys     Shift+F10 and the Menu key open the menu over the portrait; Down
-           and Return open the dialog, Return closes it; 終了 by keys exits 0
-  press    the Press action of each menu item does what the item does, and
-           the dialog's objects
+           each with one name-change event; a quiet tick sends none, and
+           the window's description changes with no event
+  keys     Shift+F10 and the Menu key open the menu over the portrait with
+           the focus on ﾊﾞｰｼﾞｮﾝ情報, after the window's activation; Return
+           opens the dialog, Return closes it; 終了 by keys exits 0
+  press    a right press opens the menu with no item current; the Press
+           action of each menu item does what the item does, and the
+           dialog's objects
   alt_f4   the window manager's close key ends the gadget with status 0
 
 Usage: at_spi_test.py PROGRAM SCENARIO"""
@@ -37,9 +41,10 @@ CLIENT = (256, 192)
 class AccessibilitySession:
     """The X session, the accessibility bus, the client and the gadget."""
 
-    def __init__(self, program, faketime):
+    def __init__(self, program, faketime, reader_first=True):
         self.program = program
         self.faketime = faketime
+        self.reader_first = reader_first
         self.events = []
 
     def __enter__(self):
@@ -61,15 +66,11 @@ class AccessibilitySession:
         os.environ.update(self.x.env)
         import gi
         gi.require_version("Atspi", "2.0")
-        from gi.repository import Atspi, GLib
-        import pyatspi
-        self.GLib, self.pyatspi = GLib, pyatspi
+        from gi.repository import GLib
+        self.GLib = GLib
         self.context = GLib.MainContext.default()
-        self.desktop = pyatspi.Registry.getDesktop(0)
-        self.desktop.set_cache_mask(Atspi.Cache.NONE)
-        for kind in ("focus:", "object:state-changed:showing",
-                     "object:property-change:accessible-name"):
-            pyatspi.Registry.registerEventListener(self.events.append, kind)
+        if self.reader_first:
+            self.connect_reader()
 
         # No AT_SPI_BUS_ADDRESS for the gadget: Qt registers with the bus only
         # when it finds it through the session bus itself.
@@ -81,9 +82,25 @@ class AccessibilitySession:
         stack.callback(self.gadget.stop)
         self.window = wait_for_window(self.x.env, self.gadget.process,
                                       stderr_path=self.gadget.stderr_path)
+        if not self.reader_first:
+            # The gadget shown and ticking before any reader is there.
+            time.sleep(1.5)
+            self.connect_reader()
         self.app = self.wait_for(self.find_app, "the gadget on the accessibility bus")
-        self.app.set_cache_mask(Atspi.Cache.NONE)
+        self.app.set_cache_mask(self.Atspi.Cache.NONE)
         self.frame = self.wait_for(lambda: self.child_of(self.app, "frame"), "its frame")
+
+    def connect_reader(self):
+        """The AT-SPI client, as a screen reader sets itself up."""
+        from gi.repository import Atspi
+        import pyatspi
+        self.Atspi, self.pyatspi = Atspi, pyatspi
+        self.desktop = pyatspi.Registry.getDesktop(0)
+        self.desktop.set_cache_mask(Atspi.Cache.NONE)
+        for kind in ("focus:", "window:activate", "object:state-changed:showing",
+                     "object:property-change:accessible-name",
+                     "object:property-change:accessible-description"):
+            pyatspi.Registry.registerEventListener(self.events.append, kind)
 
     # Polling: the client's events are handled while waiting.
 
@@ -142,6 +159,13 @@ class AccessibilitySession:
                 if event.source.getRoleName() == "popup menu":
                     return event.source if event.detail1 else None
         return None
+
+    def first_item_focused(self):
+        """Whether ﾊﾞｰｼﾞｮﾝ情報 took the focus, and after the last window
+        activation: a reader speaks the last of them."""
+        told = [event for event in self.events if event.type in ("focus:", "window:activate")]
+        return bool(told) and told[-1].type == "focus:" and \
+            self.role_of(told[-1].source) == "menu item" and told[-1].source.name == "ﾊﾞｰｼﾞｮﾝ情報"
 
     def focused(self):
         focus = [event.source for event in self.events if event.type == "focus:"]
@@ -223,6 +247,9 @@ def scenario_tree(session):
         text = frame[index].queryText()
         check(text.getText(0, -1) == frame[index].name,
               f"the text of {frame[index].name!r} is {text.getText(0, -1)!r}")
+    for index, start, end, part in ((0, 1, 3, ":0"), (1, 2, 5, "18日")):
+        got = frame[index].queryText().getText(start, end)
+        check(got == part, f"characters {start} to {end} of {frame[index].name!r} are {got!r}")
     # Hit-testing finds what is drawn on top there.
     for index in (0, 3):
         x, y, w, h = places[index]
@@ -250,6 +277,10 @@ def scenario_clock(session):
                               f"names before {before}, after {after}")
     check(changed[0] == (0, "9:10") and after[1:3] == before[1:3],
           f"the clock, date and presenter read {after[:3]}, before {before[:3]}")
+    described = [event for event in session.events
+                 if event.type == "object:property-change:accessible-description"]
+    check(not described, f"{len(described)} description changes over the minute's turn")
+    check(frame.description == "9:10 7月18日（木）", f"described after it {frame.description!r}")
     check(all(name in SYMBOLS for name in after[3:]), f"the slots read {after[3:]}")
 
 
@@ -264,31 +295,39 @@ def wait_for_menu(session, over):
     return menu
 
 
+def open_by_keys(session, key, middle):
+    del session.events[:]
+    session.keys(key)
+    wait_for_menu(session, middle)
+    session.wait_for(session.first_item_focused,
+                     f"the focus on ﾊﾞｰｼﾞｮﾝ情報 after {key}, and after the window's activation")
+    # Nothing a reader would speak over it follows.
+    session.settle(0.5)
+    check(session.first_item_focused(), f"after {key} the last focus or activation is not "
+                                        f"ﾊﾞｰｼﾞｮﾝ情報: {[e.type for e in session.events]}")
+
+
 def scenario_keys(session):
     left, top, _, _ = session.extents(session.frame)
     middle = (left + CLIENT[0] // 2, top + CLIENT[1] // 2)
     session.activate()
-    for opening in (["shift+F10"], ["Menu"]):
-        del session.events[:]
-        session.keys(*opening)
-        wait_for_menu(session, middle)
+    for key in ("shift+F10", "Menu"):
+        open_by_keys(session, key, middle)
         session.keys("Escape")
-        session.wait_for(lambda: session.shown_menu() is None, f"{opening} menu to close")
+        session.wait_for(lambda: session.shown_menu() is None, f"the {key} menu to close")
         check(session.dialog() is None, "Escape opened the dialog")
 
-    session.keys("Menu")
-    wait_for_menu(session, middle)
-    session.keys("Down", "Return")
-    dialog = session.wait_for(session.dialog, "the dialog after Down and Return")
+    open_by_keys(session, "Menu", middle)
+    session.keys("Return")
+    dialog = session.wait_for(session.dialog, "the dialog after Return")
     session.wait_for(lambda: (session.focused() or dialog).name == "ＯＫ", "the focus on ＯＫ")
     session.keys("Return")
     session.wait_for(lambda: session.dialog() is None, "Return to close the dialog")
 
     session.wait_for(lambda: session.frame.getState().contains(session.pyatspi.STATE_FOCUSED),
                      "the focus back on the window")
-    session.keys("Menu")
-    wait_for_menu(session, middle)
-    session.keys("Down", "Down", "Return")
+    open_by_keys(session, "shift+F10", middle)
+    session.keys("Down", "Return")
     status = session.exit_status()
     check(status == 0, f"終了 chosen by keys: status {status}")
 
@@ -304,6 +343,9 @@ def scenario_press(session):
         return wait_for_menu(session, pointer)
 
     menu = right_press()
+    session.settle(0.5)
+    check(not any(event.type == "focus:" and event.source.name == "ﾊﾞｰｼﾞｮﾝ情報"
+                  for event in session.events), "a right press made ﾊﾞｰｼﾞｮﾝ情報 current")
     session.press(menu[0])
     dialog = session.wait_for(session.dialog, "the dialog after pressing ﾊﾞｰｼﾞｮﾝ情報")
     session.wait_for(lambda: session.shown_menu() is None, "the menu to close")
@@ -337,19 +379,22 @@ def scenario_alt_f4(session):
     check(status == 0, f"Alt+F4: status {status}")
 
 
+# Each with the faked clock it starts at, and whether the reader was there
+# before the gadget.
 SCENARIOS = {
-    "tree": (scenario_tree, "2024-07-18 09:05:30"),
+    "tree": (scenario_tree, "2024-07-18 09:05:30", True),
+    "late_reader": (scenario_tree, "2024-07-18 09:05:30", False),
     # Some seconds before the turn, for a slow start on a busy machine.
-    "clock": (scenario_clock, "2024-07-18 09:09:53"),
-    "keys": (scenario_keys, None),
-    "press": (scenario_press, None),
-    "alt_f4": (scenario_alt_f4, None),
+    "clock": (scenario_clock, "2024-07-18 09:09:53", True),
+    "keys": (scenario_keys, None, True),
+    "press": (scenario_press, None, True),
+    "alt_f4": (scenario_alt_f4, None, True),
 }
 
 
 def main(program, name):
-    scenario, faketime = SCENARIOS[name]
-    with AccessibilitySession(program, faketime) as session:
+    scenario, faketime, reader_first = SCENARIOS[name]
+    with AccessibilitySession(program, faketime, reader_first) as session:
         scenario(session)
     print(f"{name}: passed")
 

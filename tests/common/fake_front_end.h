@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace mirutena::testing {
@@ -41,6 +42,7 @@ public:
     {
         dialogs.push_back(layout.placeOver(1));
         dialogFaces.emplace_back(layout.face);
+        layouts.push_back(std::move(layout));
     }
     void endProgram() override { ++ends; }
     void tellNamesChanged(core::ToldNames::Changes changed) override { told.push_back(changed); }
@@ -48,13 +50,28 @@ public:
     {
         return glyphs.contains(std::string(face));
     }
+    // A face not installed stands for the front end's default face.
     std::size_t glyphsInFace(std::string_view face, std::string_view) override
     {
-        return glyphs.at(std::string(face));
+        const auto found = glyphs.find(std::string(face));
+        return found == glyphs.end() ? defaultFaceGlyphs : found->second;
+    }
+    core::Size measureDialogText(
+        std::string_view face, int pixelSize, std::string_view utf8, int width) override
+    {
+        dialogMeasureFaces.emplace_back(face);
+        return dialogMeasure(pixelSize, utf8, width);
     }
 
     // Installed faces and how many of the shown characters each has.
     std::map<std::string, std::size_t> glyphs;
+    std::size_t defaultFaceGlyphs = 9999;
+    // One line, each character as wide as the size.
+    std::function<core::Size(int, std::string_view, int)> dialogMeasure
+        = [](int pixelSize, std::string_view utf8, int) {
+              return core::Size { pixelSize * static_cast<int>(core::characterCount(utf8)),
+                  pixelSize + 3 };
+          };
     int widthPerCharacter = 10;
     common::Command menuAnswer = common::Command::None;
     std::function<void()> whileMenuOpen;
@@ -66,6 +83,8 @@ public:
     std::vector<common::MenuPlace> menus;
     std::vector<core::Rect> dialogs;
     std::vector<std::string> dialogFaces;
+    std::vector<std::string> dialogMeasureFaces;
+    std::vector<common::VerInfoLayout> layouts;
     int ends = 0;
     std::vector<core::ToldNames::Changes> told;
 };

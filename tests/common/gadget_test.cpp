@@ -237,12 +237,13 @@ TEST(Gadget, OnlyARightPressOnTheBarePortraitPopsUpTheMenuAtThePointer)
             ASSERT_EQ(f.frontEnd.menus.size(), wanted ? 1u : 0u) << place.what << ", " << button;
             if (wanted) {
                 EXPECT_TRUE(f.frontEnd.menus[0].atPointer) << place.what;
+                EXPECT_FALSE(f.frontEnd.menus[0].fromKeyboard) << place.what;
             }
         }
     }
 }
 
-TEST(Gadget, TheKeyboardMenuOpensOverTheMiddleOfThePortrait)
+TEST(Gadget, TheKeyboardMenuOpensOverTheMiddleOfThePortraitAsAKeyboardMenu)
 {
     Fixture f;
     f.gadget.start();
@@ -250,15 +251,16 @@ TEST(Gadget, TheKeyboardMenuOpensOverTheMiddleOfThePortrait)
     ASSERT_EQ(f.frontEnd.menus.size(), 1u);
     const core::Rect portrait = f.rectOf(Image5);
     EXPECT_EQ(f.frontEnd.menus[0],
-        (MenuPlace { false, portrait.x + portrait.width / 2, portrait.y + portrait.height / 2 }));
-    EXPECT_EQ(f.frontEnd.menus[0], (MenuPlace { false, 128, 96 }));
+        (MenuPlace {
+            false, portrait.x + portrait.width / 2, portrait.y + portrait.height / 2, true }));
+    EXPECT_EQ(f.frontEnd.menus[0], (MenuPlace { false, 128, 96, true }));
 
     // The portrait's middle, not the window's: with a smaller picture shown
     // the two part.
     f.gadget.form().elements().setPicture({ Image5, 0 }, f.table().at({ Image1, 0 }).picture);
     f.gadget.openMenuFromKeyboard();
     ASSERT_EQ(f.frontEnd.menus.size(), 2u);
-    EXPECT_EQ(f.frontEnd.menus[1], (MenuPlace { false, 16, 16 }));
+    EXPECT_EQ(f.frontEnd.menus[1], (MenuPlace { false, 16, 16, true }));
 }
 
 TEST(Gadget, RunsTheChosenCommandOnceTheMenuHasClosed)
@@ -319,7 +321,10 @@ TEST(Gadget, OneVerInfoMadeOnFirstUseShowsCentredOverTheWindowInTheChosenFace)
 
 TEST(VerInfoLayout, IsTheDesignCentredAtEveryScale)
 {
-    const VerInfoLayout layout = verInfoLayout("IPAPGothic");
+    const VerInfoLayout layout
+        = verInfoLayout("IPAPGothic", [](int pixelSize, std::string_view, int) {
+              return core::Size { 1, pixelSize };
+          });
     EXPECT_EQ(layout.caption, "ﾊﾞｰｼﾞｮﾝ情報");
     EXPECT_EQ(layout.placeOver(1), (core::Rect { 17, 34, 222, 125 }));
     EXPECT_EQ(layout.placeOver(2), (core::Rect { 34, 67, 444, 250 }));

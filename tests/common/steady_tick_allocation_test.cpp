@@ -38,6 +38,10 @@ public:
     {
         return core::characterCount(characters);
     }
+    core::Size measureDialogText(std::string_view, int pixelSize, std::string_view, int) override
+    {
+        return { 0, pixelSize };
+    }
 
     int repainted = 0;
     int forgotten = 0;

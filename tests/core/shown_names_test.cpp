@@ -70,6 +70,20 @@ TEST(ShownNames, FollowWhatEachSeenElementShows)
             "くもり", "晴れ", "ぶた" }));
 }
 
+TEST(ShownNames, TheWindowIsDescribedByTheClockAndTheDateShownNow)
+{
+    Form1Fixture fixture;
+    fixture.clock.set(2024, 7, 18, 9, 59, 59);
+    fixture.form.Form_Load();
+    const ElementTable &table = fixture.form.elements();
+    EXPECT_EQ(windowDescription(table), "") << "before the first tick";
+    fixture.form.Timer1_Timer();
+    EXPECT_EQ(windowDescription(table), "9:59 7月18日（木）");
+    fixture.clock.step(std::chrono::seconds { 1 });
+    fixture.form.Timer1_Timer();
+    EXPECT_EQ(windowDescription(table), "10:00 7月18日（木）");
+}
+
 TEST(ShownNames, AreEmptyForSlotsAndPortraitWithoutAPicture)
 {
     Form1Fixture fixture;

@@ -80,5 +80,27 @@ TEST_F(Form1Accessible, IsAFrameOfTheSeenElementsInReadingOrder)
     EXPECT_EQ(at({ 240, 130 }), 2);
 }
 
+TEST_F(Form1Accessible, ALabelsTextGivesTheRangeAskedFor)
+{
+    open(2024, 7, 18, 9, 5, 30);
+    holdTimer();
+    tick();
+    struct Case
+    {
+        int child;
+        int start;
+        int end;
+        QString text;
+    };
+    const Case cases[] = { { 0, 0, 4, QStringLiteral("9:05") }, { 0, 1, 3, QStringLiteral(":0") },
+        { 0, 2, 4, QStringLiteral("05") }, { 0, 3, 3, QString() },
+        { 1, 2, 5, QStringLiteral("18日") }, { 1, 6, 8, QStringLiteral("木）") } };
+    for (const Case &c : cases) {
+        QAccessibleTextInterface *label = windowObject()->child(c.child)->textInterface();
+        EXPECT_EQ(label->text(c.start, c.end), c.text)
+            << "child " << c.child << ", " << c.start << " to " << c.end;
+    }
+}
+
 } // namespace
 } // namespace uitest

@@ -95,15 +95,5 @@ TEST_F(Form1Paint, DateGlyphsLieOverTheSymbolOfSlotTwo)
     EXPECT_TRUE(hasColour(shot, overlap, qRgb(255, 0, 255)));
 }
 
-TEST_F(Form1Paint, AccessibleNameIsTheCaptionAndDescriptionTheClockAndDate)
-{
-    open(2024, 7, 18, 9, 5, 30);
-    holdTimer();
-    EXPECT_EQ(window->accessibleName(), QStringLiteral("ミルテナ"));
-    EXPECT_EQ(window->accessibleDescription(), QString());
-    tick();
-    EXPECT_EQ(window->accessibleDescription(), QStringLiteral("9:05 7月18日（木）"));
-}
-
 } // namespace
 } // namespace uitest

@@ -134,6 +134,8 @@ TEST_F(Form1Press, TheMenuOpensAtThePointerWithItsTwoItemsAndTheClockGoesOn)
             // The timer goes on firing while the menu is open.
             QTest::qWait(300);
             EXPECT_NE(table().at({ Label1, 0 }).text, clockBefore);
+            EXPECT_EQ(QGuiApplication::focusWindow(), menu.windowHandle());
+            EXPECT_EQ(menu.activeAction(), nullptr) << "a right press makes no item current";
         },
         { Qt::Key_Escape });
     QTest::mousePress(&spy, Qt::RightButton, Qt::NoModifier, QPoint(240, 130));
@@ -193,7 +195,7 @@ class Form1KeyboardMenu : public Form1Press, public ::testing::WithParamInterfac
 {
 };
 
-TEST_P(Form1KeyboardMenu, OpensTheSameMenuOverThePortraitAndKeysChoose)
+TEST_P(Form1KeyboardMenu, OpensTheSameMenuOverThePortraitWithItsFirstItemCurrent)
 {
     SpyForm1 &spy = openSpy();
     EXPECT_EQ(spy.focusPolicy(), Qt::StrongFocus);
@@ -205,8 +207,12 @@ TEST_P(Form1KeyboardMenu, OpensTheSameMenuOverThePortraitAndKeysChoose)
             opened = true;
             EXPECT_EQ(menu.objectName(), QStringLiteral("gmenu"));
             EXPECT_EQ(menu.pos(), spy.mapToGlobal(QPoint(128, 96)));
+            // Once the menu's window has the focus, not before.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return menu.activeAction() != nullptr; }));
+            EXPECT_EQ(QGuiApplication::focusWindow(), menu.windowHandle());
+            EXPECT_EQ(menu.activeAction(), menu.actions().value(0));
         },
-        { Qt::Key_Down, Qt::Key_Return });
+        { Qt::Key_Return });
     GetParam().send(spy);
     EXPECT_TRUE(opened);
     EXPECT_EQ(spy.popups, 0) << "the keyboard does not go through the right press";

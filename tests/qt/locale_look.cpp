@@ -73,7 +73,7 @@ int main(int argc, char *argv[])
     const QImage main = uitest::onScreen(window);
 
     mirutena::qt::VerInfoDialog dialog(
-        mirutena::common::verInfoLayout(window.gadget().face()), &window);
+        mirutena::common::VerInfo(window, window.gadget().face()).layout(), &window);
     dialog.show();
     if (!QTest::qWaitForWindowExposed(&dialog, 10'000))
         return 1;

@@ -121,19 +121,20 @@ TEST_F(VerInfoTest, IsBuiltAsDesignedWithTheFocusOnTheOkButton)
         {
             const char *name;
             QRect place;
+            int pixelSize; // IPAPGothic fits every text at the design's size
         };
-        for (const Text &text :
-            { Text { "Label3", { 120, 8, 81, 57 } }, Text { "Label1", { 104, 96, 113, 17 } },
-                Text { "Label2", { 0, 112, 233, 17 } } }) {
+        for (const Text &text : { Text { "Label3", { 120, 8, 81, 57 }, 16 },
+                 Text { "Label1", { 104, 96, 113, 17 }, 12 },
+                 Text { "Label2", { 0, 112, 233, 17 }, 12 } }) {
             auto *label = element<QLabel>(dialog, text.name);
             ASSERT_NE(label, nullptr) << text.name;
             EXPECT_EQ(label->geometry(), text.place) << text.name;
             EXPECT_EQ(label->focusPolicy(), Qt::NoFocus) << text.name;
             EXPECT_TRUE(label->wordWrap()) << text.name;
             EXPECT_FALSE(label->autoFillBackground()) << text.name;
+            EXPECT_EQ(label->font().pixelSize(), text.pixelSize) << text.name;
         }
         EXPECT_EQ(element<QLabel>(dialog, "Label3")->text(), QStringLiteral("ミルテナver2.1"));
-        EXPECT_EQ(element<QLabel>(dialog, "Label3")->font().pixelSize(), 16);
         EXPECT_TRUE(
             element<QLabel>(dialog, "Label2")->text().endsWith(QStringLiteral(".example/")));
         ok->click();

@@ -101,8 +101,17 @@ def open_menu_by_keys(session, window):
 
 
 def dialog_from_menu(session):
-    """The version dialog, its item chosen with the keys in the open menu."""
+    """The version dialog, its item chosen with the keys in the menu that a
+    right press opened, with no item current."""
     session.run('xdotool', 'key', 'Down', 'Return')
+    return session.window_named(VERSION_CAPTION)
+
+
+def dialog_by_keys(session, window):
+    """The version dialog from the keys alone: the menu opens with its first
+    item current, so Return chooses it."""
+    open_menu_by_keys(session, window)
+    session.run('xdotool', 'key', 'Return')
     return session.window_named(VERSION_CAPTION)
 
 
@@ -231,8 +240,7 @@ def version_dialog(session):
     close_dialog(session, dialog, 'Return')
 
     # Again, the same; Space closes it too.
-    open_menu_by_keys(session, window)
-    dialog = dialog_from_menu(session)
+    dialog = dialog_by_keys(session, window)
     assert session.geometry(dialog)[2:] == (222, 125)
     close_dialog(session, dialog, 'space')
     assert session.app.poll() is None, 'the gadget goes on'
@@ -294,8 +302,7 @@ def twice_the_size_at_200_percent(session):
         date_columns = shot.columns_with(MAGENTA, range(316, 380), range(224, 512))
         assert 488 <= max(date_columns) <= 500, max(date_columns)
 
-        open_menu_by_keys(session, window)
-        dialog = dialog_from_menu(session)
+        dialog = dialog_by_keys(session, window)
         assert session.geometry(dialog)[2:] == (444, 250)
         close_dialog(session, dialog, 'Return')
     finally:
@@ -385,8 +392,7 @@ def labels_and_pictures_at(session, scale):
         else:
             assert abs(slant) < UPRIGHT_SLANT, f'the {name} is italic: slant {slant}'
 
-    open_menu_by_keys(session, window)
-    dialog = dialog_from_menu(session)
+    dialog = dialog_by_keys(session, window)
     time.sleep(0.3)
     shot = session.screenshot(dialog)
     logo = stored_pictures.read(stored_pictures.LOGO)
@@ -442,8 +448,7 @@ def dialog_closed_by_the_window_system(session):
     session.start()
     window = main_window(session)
     for way, close in WINDOW_SYSTEM_CLOSES.items():
-        open_menu_by_keys(session, window)
-        dialog = dialog_from_menu(session)
+        dialog = dialog_by_keys(session, window)
         close(session, dialog)
         wait_for(lambda: dialog not in session.visible_windows(), f'{way} to close the dialog', 3)
         # Closed, not hidden: the main window takes its menu again.

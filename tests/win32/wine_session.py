@@ -100,7 +100,9 @@ def make_prefix(env, log):
     raise RuntimeError('wineboot -i failed twice')
 
 
-def start(state_dir):
+def start(state_dir, extra_env=None):
+    """Starts the session; extra_env is added to the environment of every
+    process of it, wine's own from its first start on."""
     stop(state_dir, quiet=True)
     os.makedirs(state_dir, exist_ok=True)
     scratch = tempfile.mkdtemp(prefix='mirutena-wine-')
@@ -115,7 +117,8 @@ def start(state_dir):
                WINEPREFIX=os.path.join(scratch, 'prefix'),
                WINEDEBUG='-all',
                # No Mono or Gecko installer: nothing here needs .NET or a web view.
-               WINEDLLOVERRIDES='mscoree,mshtml=')
+               WINEDLLOVERRIDES='mscoree,mshtml=',
+               **(extra_env or {}))
     state = {'scratch': scratch, 'env': env, 'pids': [xvfb.pid]}
     with open(os.path.join(state_dir, 'state.json'), 'w') as out:
         json.dump(state, out)

@@ -29,6 +29,11 @@ std::optional<std::size_t> readingPositionAt(const ElementTable &table, int x, i
 // from. Empty while the element shows nothing.
 std::string_view shownName(const ElementTable &table, ElementId id);
 
+// The main window's description: the clock and the date on one line, as a
+// screen reader's "where am I" reads them; empty until the first tick. Built
+// when asked, so that no change of it is ever announced.
+std::string windowDescription(const ElementTable &table);
+
 // The names a screen reader was last told, by reading-order position, so
 // that a front end announces only what changed. Taking the changes records
 // them as told; a steady tick neither changes nor allocates anything.

@@ -38,6 +38,16 @@ const std::string &shownCharacters()
     return characters;
 }
 
+std::string noUsableFaceLine(std::span<const std::string_view> faces)
+{
+    std::string line = "mirutena: no installed face draws the clock's digits; faces tried:";
+    for (const std::string_view face : faces) {
+        line += face == faces.front() ? " " : ", ";
+        line += face;
+    }
+    return line + '\n';
+}
+
 std::string_view chooseFace(std::span<const std::string_view> faces, std::string_view characters,
     const FaceInstalled &installed, const GlyphsInFace &glyphs)
 {

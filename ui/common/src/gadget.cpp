@@ -2,9 +2,11 @@
 
 #include "common/face_choice.h"
 #include "core/faces.h"
+#include "core/texts.h"
 #include "core/tick_schedule.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 namespace mirutena::common {
@@ -31,6 +33,11 @@ Gadget::Gadget(FrontEnd &frontEnd, platform::Clock &clock, platform::RandomSourc
     , patches_(form_.elements())
 {
     repaint_.reserve(form_.elements().stack().size() * 2);
+    if (frontEnd.glyphsInFace(face_, clockCharacters) < core::characterCount(clockCharacters)) {
+        std::fputs(noUsableFaceLine(core::japaneseFaces).c_str(), stderr);
+        // At once: a program that runs on may keep a file's buffer to its end.
+        std::fflush(stderr);
+    }
     form_.Form_Load();
     // The first show paints the whole client area anyway.
     form_.elements().clearDamage();
@@ -122,7 +129,7 @@ void Gadget::openMenuFromKeyboard()
 {
     const core::Rect portrait = form_.elements().at({ Image5, 0 }).pixelRect();
     run(frontEnd_.popupMenu(
-        { false, portrait.x + portrait.width / 2, portrait.y + portrait.height / 2 }));
+        { false, portrait.x + portrait.width / 2, portrait.y + portrait.height / 2, true }));
 }
 
 void Gadget::run(Command command)

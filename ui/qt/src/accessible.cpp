@@ -26,6 +26,14 @@ public:
     const core::ElementTable &table() const { return form1().gadget().elements(); }
     QPoint toScreen(QPoint client) const { return form1().mapToGlobal(client); }
 
+    // The name is the caption's; the description is built when asked, so
+    // that a minute turn sends no change of it.
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Description)
+            return QString::fromStdString(core::windowDescription(table()));
+        return QAccessibleWidget::text(kind);
+    }
     int childCount() const override { return elementCount; }
     QAccessibleInterface *child(int index) const override;
     int indexOfChild(const QAccessibleInterface *child) const override;

@@ -85,6 +85,15 @@ QFont japaneseFont(const QString &family, int pixelSize, bool bold, bool italic)
     return font;
 }
 
+core::Size measureWrapped(const QString &family, int pixelSize, std::string_view utf8, int width)
+{
+    const QFontMetrics metrics(japaneseFont(family, pixelSize));
+    // Unbounded below; a word wider than the width widens the rectangle.
+    const QRect lines = metrics.boundingRect(
+        QRect(0, 0, width, 1 << 16), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, qtText(utf8));
+    return { lines.width(), lines.height() };
+}
+
 LabelFonts::LabelFonts(QString family)
     : family_(std::move(family))
 {

@@ -10,6 +10,7 @@
 #include "qt/ver_info_dialog.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QIcon>
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRegion>
+#include <QWindow>
 
 #include <cmath>
 #include <utility>
@@ -26,8 +28,6 @@
 namespace mirutena::qt {
 
 namespace {
-
-using enum core::ElementName;
 
 std::int16_t buttonCode(Qt::MouseButton button)
 {
@@ -55,11 +55,6 @@ std::int16_t shiftCode(Qt::KeyboardModifiers modifiers)
     return static_cast<std::int16_t>(code);
 }
 
-QString labelText(const core::ElementTable &table, core::ElementName name)
-{
-    return QString::fromStdString(table.at({ name, 0 }).text);
-}
-
 } // namespace
 
 Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
@@ -76,8 +71,10 @@ Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
     // nor maximised.
     setWindowFlags(
         Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // A screen reader takes the window's name from its caption. Nothing here
+    // touches the accessibility layer: its first use connects to the session
+    // bus, which would delay the window's first map.
     setWindowTitle(qtText(core::windowCaption));
-    setAccessibleName(windowTitle());
     setWindowIcon(QIcon(QPixmap::fromImage(imageOf(gadget_.pictures().windowIcon()))));
     // The portrait covers the whole client area; nothing else is drawn.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -85,7 +82,8 @@ Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
     placeAtStart(*this);
 
     gmenu_.setObjectName(QStringLiteral("gmenu"));
-    gmenu_.setAccessibleName(gmenu_.title());
+    // The menu's accessible name, without an accessibility event.
+    gmenu_.setWindowTitle(gmenu_.title());
     gver_->setObjectName(QStringLiteral("gver"));
     goff_->setObjectName(QStringLiteral("goff"));
     for (QAction *command : { gver_, goff_ })
@@ -97,6 +95,16 @@ Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
     timer1_.setSingleShot(true);
     timer1_.setTimerType(Qt::PreciseTimer);
     connect(&timer1_, &QTimer::timeout, this, &Form1Window::Timer1_Timer);
+    // A menu asked for from the keyboard makes its first item current only
+    // once its own window has the focus: the main window's activation comes
+    // after the menu is shown, and a reader would speak it over an item made
+    // current any earlier.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](const QWindow *focus) {
+        if (firstItemOnFocus_ && focus && focus == gmenu_.windowHandle()) {
+            firstItemOnFocus_ = false;
+            gmenu_.setActiveAction(gver_);
+        }
+    });
     gadget_.start();
 }
 
@@ -117,6 +125,12 @@ std::size_t Form1Window::glyphsInFace(std::string_view face, std::string_view ch
     return qt::glyphsInFace(face, characters);
 }
 
+core::Size Form1Window::measureDialogText(
+    std::string_view face, int pixelSize, std::string_view utf8, int width)
+{
+    return measureWrapped(qtFamily(face), pixelSize, utf8, width);
+}
+
 void Form1Window::armTimer(std::chrono::milliseconds delay)
 {
     timer1_.start(delay);
@@ -130,7 +144,6 @@ void Form1Window::repaintAreas(std::span<const core::Rect> areas)
     for (const core::Rect &rect : areas)
         changed += qtRect(rect);
     repaint(changed);
-    describeCaptions();
 }
 
 void Form1Window::forgetPicture(const core::Picture &picture)
@@ -138,24 +151,11 @@ void Form1Window::forgetPicture(const core::Picture &picture)
     painter_.forget(picture);
 }
 
-void Form1Window::describeCaptions()
-{
-    // The description follows the captions; most damage is the eyes alone.
-    const core::ElementTable &table = gadget_.elements();
-    const std::string &clock = table.at({ Label1, 0 }).text;
-    const std::string &date = table.at({ Label2, 0 }).text;
-    if (clock != describedClock_ || date != describedDate_) {
-        describedClock_ = clock;
-        describedDate_ = date;
-        setAccessibleDescription(QStringList { labelText(table, Label1), labelText(table, Label2) }
-                                     .join(u' ')
-                                     .trimmed());
-    }
-}
-
 void Form1Window::tellNamesChanged(core::ToldNames::Changes changed)
 {
-    if (QAccessible::isActive())
+    // Before the first show no reader can have read anything, and asking
+    // whether one is there would start the bus connection before the map.
+    if (isVisible() && QAccessible::isActive())
         tellShownChanges(*this, changed);
 }
 
@@ -193,7 +193,9 @@ common::Command Form1Window::popupMenu(common::MenuPlace at)
 {
     // The timer goes on firing in the menu's own event loop meanwhile.
     menuOpen_ = true;
+    firstItemOnFocus_ = at.fromKeyboard;
     gmenu_.exec(at.atPointer ? QCursor::pos() : mapToGlobal(QPoint(at.x, at.y)));
+    firstItemOnFocus_ = false;
     menuOpen_ = false;
     return commandOf(std::exchange(chosen_, nullptr));
 }

@@ -14,7 +14,9 @@ GdiObject<HFONT> createFont(const std::wstring &face, int pixelSize, bool bold, 
     font.lfHeight = -pixelSize; // negative: the em height, not the cell height
     font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
     font.lfItalic = italic ? TRUE : FALSE;
-    font.lfCharSet = DEFAULT_CHARSET;
+    // The Japanese character set, as the design asks: for a missing face the
+    // font mapper then prefers one with Japanese glyphs.
+    font.lfCharSet = SHIFTJIS_CHARSET;
     font.lfQuality = ANTIALIASED_QUALITY;
     face.copy(font.lfFaceName, LF_FACESIZE - 1);
     return GdiObject<HFONT>(CreateFontIndirectW(&font));
@@ -33,7 +35,7 @@ int CALLBACK noteFound(const LOGFONTW *, const TEXTMETRICW *, DWORD, LPARAM foun
 bool faceInstalled(std::string_view face)
 {
     LOGFONTW wanted {};
-    wanted.lfCharSet = DEFAULT_CHARSET;
+    wanted.lfCharSet = SHIFTJIS_CHARSET;
     wideText(face).copy(wanted.lfFaceName, LF_FACESIZE - 1);
     bool found = false;
     const MemoryDc dc = memoryDc();
@@ -45,7 +47,7 @@ std::size_t glyphsInFace(std::string_view face, std::string_view characters)
 {
     const std::wstring wide = wideText(characters);
     const MemoryDc dc = memoryDc();
-    const GdiObject<HFONT> font = createFont(wideText(face), 16, false, false);
+    const GdiObject<HFONT> font = createFont(gdiFace(face), 16, false, false);
     const HGDIOBJ old = SelectObject(dc.get(), font.get());
     std::vector<WORD> glyphs(wide.size());
     const DWORD found = GetGlyphIndicesW(dc.get(), wide.data(), static_cast<int>(wide.size()),
@@ -61,6 +63,36 @@ std::wstring gdiFace(std::string_view chosen)
 {
     return wideText(chosen.empty() ? core::designFamily : chosen);
 }
+
+core::Size measureWrapped(
+    const std::wstring &face, int pixelSize, std::string_view utf8, int width, int scale)
+{
+    const MemoryDc dc = memoryDc();
+    const GdiObject<HFONT> font = createFont(face, pixelSize * scale, false, false);
+    const HGDIOBJ old = SelectObject(dc.get(), font.get());
+    const std::wstring text = wideText(utf8);
+    // As a static label breaks its text; a word wider than the width widens the rectangle.
+    RECT lines { 0, 0, width * scale, 0 };
+    DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &lines,
+        DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    SelectObject(dc.get(), old);
+    const auto designPixels
+        = [scale](LONG device) { return static_cast<int>((device + scale - 1) / scale); };
+    return { designPixels(lines.right - lines.left), designPixels(lines.bottom - lines.top) };
+}
+
+namespace {
+
+// The leading above the em beyond a quarter of it: the room for stacked
+// accents that a face mapped in for a missing Japanese one may have, which
+// no Japanese face's glyphs use. A label's text drawn from its cell's top
+// would be pushed that far down, a date out of the window.
+int excessLeading(const TEXTMETRICW &metrics, int em)
+{
+    return std::max(0, static_cast<int>(metrics.tmInternalLeading) - em / 4);
+}
+
+} // namespace
 
 LabelFonts::LabelFonts(std::wstring face, const int &scale)
     : face_(std::move(face))
@@ -86,6 +118,15 @@ HFONT LabelFonts::font(const core::LabelStyle &style)
     return fonts_.back().second.get();
 }
 
+int LabelFonts::raise(const core::LabelStyle &style)
+{
+    const HGDIOBJ old = SelectObject(measureDc_.get(), font(style));
+    TEXTMETRICW metrics {};
+    GetTextMetricsW(measureDc_.get(), &metrics);
+    SelectObject(measureDc_.get(), old);
+    return excessLeading(metrics, style.pixelSize * scale_);
+}
+
 core::Size LabelFonts::measure(const core::LabelStyle &style, std::string_view utf8)
 {
     std::array<wchar_t, 64> buffer;
@@ -93,7 +134,10 @@ core::Size LabelFonts::measure(const core::LabelStyle &style, std::string_view u
     const HGDIOBJ old = SelectObject(measureDc_.get(), font(style));
     SIZE size {};
     GetTextExtentPoint32W(measureDc_.get(), text.data(), static_cast<int>(text.size()), &size);
+    TEXTMETRICW metrics {};
+    GetTextMetricsW(measureDc_.get(), &metrics);
     SelectObject(measureDc_.get(), old);
+    size.cy -= excessLeading(metrics, style.pixelSize * scale_);
     const auto designPixels
         = [this](LONG device) { return static_cast<int>((device + scale_ - 1) / scale_); };
     return { designPixels(size.cx), designPixels(size.cy) };

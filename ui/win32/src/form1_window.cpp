@@ -229,6 +229,14 @@ std::size_t Form1Window::glyphsInFace(std::string_view face, std::string_view ch
     return win32::glyphsInFace(face, characters);
 }
 
+core::Size Form1Window::measureDialogText(
+    std::string_view face, int pixelSize, std::string_view utf8, int width)
+{
+    // At the scale the dialog is drawn at (showVersionDialog).
+    return measureWrapped(
+        gdiFace(face), pixelSize, utf8, width, scaleForDpi(GetDpiForWindow(window_)));
+}
+
 void Form1Window::armTimer(std::chrono::milliseconds delay)
 {
     // Setting the timer again replaces it, so each arming fires once.
@@ -282,6 +290,10 @@ common::Command Form1Window::popupMenu(common::MenuPlace at)
         GetCursorPos(&screen);
     else
         ClientToScreen(window_, &screen);
+    // From the keyboard the first item is current, as the Down key would
+    // make it: the menu's own loop takes the key first.
+    if (at.fromKeyboard)
+        PostMessageW(window_, WM_KEYDOWN, VK_DOWN, 0);
     // The timer goes on firing in the menu's own message loop meanwhile.
     const auto chosen = static_cast<UINT>(TrackPopupMenu(gmenu_,
         TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, screen.x,

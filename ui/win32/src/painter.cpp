@@ -57,7 +57,7 @@ void ElementPainter::drawLabel(const core::Element &element)
     SetBkMode(target, TRANSPARENT);
     // A right-aligned label keeps its right edge: its text ends there.
     SetTextAlign(target, right ? UINT { TA_TOP | TA_RIGHT } : UINT { TA_TOP | TA_LEFT });
-    TextOutW(target, right ? place.right : place.left, place.top, text.data(),
+    TextOutW(target, right ? place.right : place.left, place.top - fonts_.raise(style), text.data(),
         static_cast<int>(text.size()));
     RestoreDC(target, saved);
 }

@@ -40,6 +40,10 @@ struct MenuPlace
     bool atPointer = true;
     int x = 0;
     int y = 0;
+    // Asked for from the keyboard: the first item is made current once the
+    // menu holds the focus, so that a screen reader tells that it opened. A
+    // right press leaves no item current.
+    bool fromKeyboard = false;
     friend bool operator==(const MenuPlace &, const MenuPlace &) = default;
 };
 
@@ -114,8 +118,15 @@ public:
     virtual void tellNamesChanged(core::ToldNames::Changes changed) = 0;
     // Whether a face of that name is installed.
     virtual bool faceInstalled(std::string_view face) = 0;
-    // How many of the characters (UTF-8, each once) the face draws with glyphs of its own.
+    // How many of the characters (UTF-8, each once) the face draws with
+    // glyphs of its own; an empty face is the one drawn where none was chosen.
     virtual std::size_t glyphsInFace(std::string_view face, std::string_view characters) = 0;
+    // The text in the face (empty: as for glyphsInFace) at the pixel size,
+    // broken into lines at the width as a dialog label breaks it: its widest
+    // line and the height of all its lines, in design pixels, rounded up.
+    virtual core::Size measureDialogText(
+        std::string_view face, int pixelSize, std::string_view utf8, int width)
+        = 0;
 };
 
 } // namespace mirutena::common

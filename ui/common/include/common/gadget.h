@@ -29,7 +29,8 @@ namespace mirutena::common {
 class Gadget final : private core::WindowSystem
 {
 public:
-    // Chooses the face, builds the elements and runs Form_Load. The front end
+    // Chooses the face (one line on stderr where the face drawn cannot show
+    // the clock), builds the elements and runs Form_Load. The front end
     // is asked only to measure and about faces until start().
     Gadget(FrontEnd &frontEnd, platform::Clock &clock, platform::RandomSource &random);
     Gadget(const Gadget &) = delete;

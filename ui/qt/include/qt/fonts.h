@@ -26,6 +26,10 @@ std::size_t glyphsInFace(std::string_view face, std::string_view characters);
 // A font of the family (Qt's default face for an empty one).
 QFont japaneseFont(const QString &family, int pixelSize, bool bold = false, bool italic = false);
 
+// The text in the family at the size broken into lines at the width, as a
+// word-wrapping QLabel breaks it: its widest line and the height of its lines.
+core::Size measureWrapped(const QString &family, int pixelSize, std::string_view utf8, int width);
+
 // The fonts of a window's label styles, each made once, and the measure
 // that the element table auto-sizes its labels with.
 class LabelFonts

@@ -16,8 +16,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <string>
-
 namespace mirutena::qt {
 
 class Form1Window : public QWidget, public common::FrontEnd
@@ -46,6 +44,8 @@ public:
     void tellNamesChanged(core::ToldNames::Changes changed) override;
     bool faceInstalled(std::string_view face) override;
     std::size_t glyphsInFace(std::string_view face, std::string_view characters) override;
+    core::Size measureDialogText(
+        std::string_view face, int pixelSize, std::string_view utf8, int width) override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -54,7 +54,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void describeCaptions();
     void commandTriggered(QAction *command);
     common::Command commandOf(const QAction *action) const;
 
@@ -65,11 +64,10 @@ private:
     QAction *gver_;
     QAction *goff_;
     bool menuOpen_ = false;
+    // A keyboard's menu is open and its window has not had the focus yet.
+    bool firstItemOnFocus_ = false;
     QAction *chosen_ = nullptr; // while the menu is open
     QTimer timer1_;
-    // The captions that the accessible description was last built from.
-    std::string describedClock_;
-    std::string describedDate_;
 };
 
 } // namespace mirutena::qt

@@ -11,19 +11,27 @@
 
 namespace mirutena::win32 {
 
-// A GDI font of the face whose em is pixelSize device pixels tall.
+// A GDI font of the face whose em is pixelSize device pixels tall, in the
+// Japanese character set.
 GdiObject<HFONT> createFont(const std::wstring &face, int pixelSize, bool bold, bool italic);
 
 // What the face choice asks of a toolkit (common::FrontEnd), answered by
-// GDI: whether a face of that name is installed, and for how many of the
-// characters the face as GDI resolves it has a glyph of its own (no linked
-// or substituted face).
+// GDI: whether a face of that name is installed in the Japanese character
+// set, and for how many of the characters the face as GDI resolves it (an
+// empty one as gdiFace does) has a glyph of its own (no linked or
+// substituted face).
 bool faceInstalled(std::string_view face);
 std::size_t glyphsInFace(std::string_view face, std::string_view characters);
 
 // The face GDI is asked for: the chosen one, or, where none was, the
 // design's, for the system's font mapper to map.
 std::wstring gdiFace(std::string_view chosen);
+
+// The text in the face at the size broken into lines at the width, as a
+// static label breaks it, drawn at the scale: its widest line and the height
+// of its lines, in design pixels rounded up.
+core::Size measureWrapped(
+    const std::wstring &face, int pixelSize, std::string_view utf8, int width, int scale);
 
 // The fonts of a window's label styles at the window's scale, each made on
 // first use, and the measure that the element table auto-sizes its labels
@@ -36,8 +44,13 @@ public:
     LabelFonts(std::wstring face, const int &scale);
 
     HFONT font(const core::LabelStyle &style);
-    // One line of text at the window's scale, rounded up to whole design
-    // pixels so that the label's rectangle holds every device pixel of it.
+    // How far above the label's top its text is drawn, in device pixels:
+    // the font's leading above its em beyond a quarter of the em, none in a
+    // Japanese face.
+    int raise(const core::LabelStyle &style);
+    // One line of text at the window's scale, its cell less that raise,
+    // rounded up to whole design pixels so that the label's rectangle holds
+    // every device pixel of it.
     core::Size measure(const core::LabelStyle &style, std::string_view utf8);
 
 private:
