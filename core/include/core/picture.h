@@ -56,16 +56,15 @@ public:
             decodeNow();
         return pixels_;
     }
-    // Frees the pixels of a picture made from a decoder; a view of them held
-    // elsewhere is left dangling, so let go of those first. Returns whether
-    // any pixels were freed.
-    bool release()
+    // Gives back the pixels of a picture made from a decoder, their storage
+    // for another picture to reuse; a view of them held elsewhere is left
+    // dangling, so let go of those first. Empty where nothing was decoded.
+    std::vector<std::uint32_t> release()
     {
         if (!decode_ || !decoded_)
-            return false;
-        std::vector<std::uint32_t>().swap(pixels_);
+            return {};
         decoded_ = false;
-        return true;
+        return std::exchange(pixels_, {});
     }
     std::uint32_t pixel(int x, int y) const
     {
