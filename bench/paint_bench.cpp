@@ -4,6 +4,7 @@
 
 #include "assets/pictures.h"
 #include "common/face_choice.h"
+#include "core/eye_patches.h"
 #include "core/faces.h"
 #include "core/form1.h"
 #include "form1_fixture.h"
@@ -48,7 +49,8 @@ struct Window
                 return fonts.measure(style, text);
             },
             clock, random, windowSystem)
-        , painter(gadget.elements(), fonts)
+        , patches(gadget.elements())
+        , painter(gadget.elements(), patches, fonts)
         , client(256, 192, QImage::Format_ARGB32_Premultiplied)
     {
         clock.set(2024, 7, 18, 9, 1, 0);
@@ -76,6 +78,7 @@ struct Window
     platform::SystemRandom random;
     testing::WindowSystemSpy windowSystem;
     core::Form1 gadget;
+    core::EyePatches patches;
     qt::ElementPainter painter;
     QImage client;
 };

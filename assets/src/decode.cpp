@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace mirutena::assets {
@@ -152,13 +153,13 @@ unsigned colourIndex(Bytes row, std::size_t x, unsigned bits)
     return x % 2 == 0 ? pair >> 4 : pair & 0x0Fu;
 }
 
-// The colours of the bottom-up rows at `at`, top row first.
-std::vector<std::uint32_t> readColours(
-    Bytes file, std::size_t at, const Dib &dib, const Fault &fail)
+// The colours of the bottom-up rows at `at`, top row first, in the storage given.
+std::vector<std::uint32_t> readColours(Bytes file, std::size_t at, const Dib &dib,
+    const Fault &fail, std::vector<std::uint32_t> pixels = {})
 {
     const std::size_t stride = dib.stride();
     fail.needs(file, at, stride * dib.height, "pixel rows");
-    std::vector<std::uint32_t> pixels;
+    pixels.clear();
     pixels.reserve(dib.width * dib.height);
     for (std::size_t y = 0; y < dib.height; ++y) {
         const Bytes row = file.subspan(at + (dib.height - 1 - y) * stride, stride);
@@ -222,18 +223,27 @@ Bitmap readBitmapHeaders(Bytes file, const Fault &fail)
 
 core::Picture decodeBitmap(Bytes file)
 {
-    const Fault fail("bitmap", "file");
-    const Bitmap bitmap = readBitmapHeaders(file, fail);
-    return picture(bitmap.dib, readColours(file, bitmap.pixelsAt, bitmap.dib, fail), false);
+    return decodeBitmapInto(file, {});
 }
 
-core::Picture decodeBitmapWhenUsed(Bytes file)
+core::Picture decodeBitmapInto(Bytes file, std::vector<std::uint32_t> storage)
+{
+    const Fault fail("bitmap", "file");
+    const Bitmap bitmap = readBitmapHeaders(file, fail);
+    return picture(bitmap.dib,
+        readColours(file, bitmap.pixelsAt, bitmap.dib, fail, std::move(storage)), false);
+}
+
+core::Picture decodeBitmapWhenUsed(Bytes file, std::vector<std::uint32_t> *slot)
 {
     const Fault fail("bitmap", "file");
     const Bitmap bitmap = readBitmapHeaders(file, fail);
     fail.needs(file, bitmap.pixelsAt, bitmap.dib.stride() * bitmap.dib.height, "pixel rows");
     return { static_cast<int>(bitmap.dib.width), static_cast<int>(bitmap.dib.height), false,
-        [file] { return decodeBitmap(file); } };
+        [file, slot] {
+            return decodeBitmapInto(
+                file, slot ? std::exchange(*slot, {}) : std::vector<std::uint32_t> {});
+        } };
 }
 
 core::Picture decodeIcon(Bytes file)

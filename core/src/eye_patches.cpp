@@ -69,7 +69,69 @@ std::span<const Picture> EyePatches::compose()
     made.byFrame.reserve(frames);
     for (int frame = 0; frame != frames; ++frame)
         made.byFrame.push_back(composed(*portrait, frame));
+    for (std::size_t from = 0; from != frames; ++from) {
+        for (std::size_t to = 0; to != frames; ++to)
+            made.changed[from * frames + to] = difference(made.byFrame[from], made.byFrame[to]);
+    }
     return made.byFrame;
+}
+
+Rect EyePatches::difference(const Picture &from, const Picture &to) const
+{
+    int left = from.width();
+    int top = from.height();
+    int right = 0;
+    int bottom = 0;
+    for (int y = 0; y != from.height(); ++y) {
+        for (int x = 0; x != from.width(); ++x) {
+            if (from.pixel(x, y) != to.pixel(x, y)) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+        }
+    }
+    if (right == 0)
+        return {};
+    const Rect eyes = area();
+    return { eyes.x + left, eyes.y + top, right - left, bottom - top };
+}
+
+std::optional<int> EyePatches::shownFrame() const
+{
+    for (std::size_t frame = 0; frame != frames; ++frame) {
+        if (firstEye_[frame] == firstShown_->picture && secondEye_[frame] == secondShown_->picture)
+            return static_cast<int>(frame);
+    }
+    return std::nullopt;
+}
+
+const EyePatches::PortraitPatches *EyePatches::shownPatches() const
+{
+    const auto found = std::ranges::find_if(
+        patches_, [&](const PortraitPatches &p) { return p.portrait == portrait_->picture; });
+    return found == patches_.end() ? nullptr : &*found;
+}
+
+std::optional<Rect> EyePatches::changedBetween(int from, int to) const
+{
+    const PortraitPatches *shown = shownPatches();
+    if (!shown)
+        return std::nullopt;
+    return shown->changed[static_cast<std::size_t>(from * frames + to)];
+}
+
+std::span<const Picture> EyePatches::patchesOf(const Picture *portrait) const
+{
+    const auto found = std::ranges::find_if(
+        patches_, [&](const PortraitPatches &p) { return p.portrait == portrait; });
+    return found == patches_.end() ? std::span<const Picture> {} : found->byFrame;
+}
+
+void EyePatches::forget(const Picture *portrait)
+{
+    std::erase_if(patches_, [&](const PortraitPatches &p) { return p.portrait == portrait; });
 }
 
 Picture EyePatches::composed(const Picture &portrait, int frame) const
@@ -123,18 +185,11 @@ const Picture *EyePatches::covering(const Rect &part) const
     }
     if (!onlyPortraitAndEyes_)
         return nullptr;
-    const Picture *portrait = portrait_->picture;
-    const auto found = std::ranges::find_if(
-        patches_, [&](const PortraitPatches &p) { return p.portrait == portrait; });
-    if (found == patches_.end())
+    const PortraitPatches *shown = shownPatches();
+    const std::optional<int> frame = shownFrame();
+    if (!shown || !frame)
         return nullptr;
-    const Picture *first = firstShown_->picture;
-    const Picture *second = secondShown_->picture;
-    for (std::size_t frame = 0; frame != frames; ++frame) {
-        if (firstEye_[frame] == first && secondEye_[frame] == second)
-            return &found->byFrame[frame];
-    }
-    return nullptr;
+    return &shown->byFrame[static_cast<std::size_t>(*frame)];
 }
 
 } // namespace mirutena::core

@@ -29,6 +29,7 @@ public:
     {
         repaints.emplace_back(areas.begin(), areas.end());
     }
+    void forgetPicture(const core::Picture &picture) override { forgotten.push_back(&picture); }
     void armTimer(std::chrono::milliseconds delay) override { delays.push_back(delay); }
     common::Command popupMenu(common::MenuPlace at) override
     {
@@ -77,6 +78,7 @@ public:
 
     int measures = 0;
     std::vector<std::vector<core::Rect>> repaints;
+    std::vector<const core::Picture *> forgotten;
     std::vector<std::chrono::milliseconds> delays;
     std::vector<common::MenuPlace> menus;
     std::vector<core::Rect> dialogs;

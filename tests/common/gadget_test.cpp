@@ -5,6 +5,7 @@
 #include "core/shown_names.h"
 #include "fake_clock.h"
 #include "fake_front_end.h"
+#include "rendered_pixels.h"
 #include "replay_random.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -125,18 +127,34 @@ TEST(Gadget, RepaintsExactlyWhatATickChangedOnceAndNothingOnAQuietTick)
         std::vector<std::string> textBefore;
         for (const core::Element &element : table.stack())
             textBefore.push_back(element.text);
+        const std::vector<std::uint32_t> pixelsBefore = testing::renderedPictures(table);
         f.tickAt(hour, minute, second);
-        // Found without the table's own list: old and new areas of what changed.
+        // Found without the table's own list: old and new areas of what
+        // changed, and of a blink alone the pixels that differ.
         std::vector<core::Rect> changed;
+        bool blinked = false;
         for (std::size_t i = 0; i != table.stack().size(); ++i) {
             const core::Element &element = table.stack()[i];
             if (element.picture == shownBefore[i] && element.text == textBefore[i])
                 continue;
+            if (element.id == core::ElementId { Image3, 0 }
+                || element.id == core::ElementId { Image4, 0 }) {
+                blinked = true;
+                continue;
+            }
             for (const core::Rect &r : { before[i], element.pixelRect() }) {
                 const core::Rect seen = r.intersected(core::clientArea);
                 if (!seen.isEmpty())
                     changed.push_back(seen);
             }
+        }
+        if (blinked) {
+            const core::Rect eyes
+                = testing::differingRect(pixelsBefore, testing::renderedPictures(table));
+            const core::Rect overlays { 169, 75, 63, 32 };
+            EXPECT_TRUE(overlays.contains(eyes) && eyes != overlays)
+                << "the frames differ in part of the eyes only";
+            changed.push_back(eyes);
         }
         return changed;
     };
@@ -148,7 +166,7 @@ TEST(Gadget, RepaintsExactlyWhatATickChangedOnceAndNothingOnAQuietTick)
     };
     const Step steps[] = { { "first tick: labels and open eyes", 12, 34, 56 },
         { "eyes stay open in the same minute", 12, 34, 57 }, { "eyes close", 12, 34, 58 },
-        { "a new minute", 12, 35, 0 }, { "ten-minute redraw", 12, 40, 0 } };
+        { "a new minute, eyes open", 12, 35, 0 }, { "ten-minute redraw", 12, 40, 0 } };
     int quiet = 0;
     for (const Step &step : steps) {
         const std::vector<core::Rect> changed = stepOnce(step.hour, step.minute, step.second);
@@ -162,6 +180,35 @@ TEST(Gadget, RepaintsExactlyWhatATickChangedOnceAndNothingOnAQuietTick)
         EXPECT_TRUE(f.table().damage().empty()) << step.what;
     }
     EXPECT_EQ(quiet, 1) << "the eyes staying open in the same minute";
+}
+
+TEST(Gadget, APortraitNoLongerShownIsForgottenByTheFrontEndThenReleased)
+{
+    Fixture f;
+    f.gadget.start();
+    f.tickAt(12, 34, 56); // the eyes open: the portrait's patches are made
+    const core::Picture *old = f.table().at({ Image5, 0 }).picture;
+    ASSERT_TRUE(old->decoded());
+    std::vector<const core::Picture *> patches;
+    for (const core::Picture &patch : f.gadget.eyePatches().patchesOf(old))
+        patches.push_back(&patch);
+    ASSERT_EQ(patches.size(), 3u);
+    EXPECT_TRUE(f.frontEnd.forgotten.empty());
+
+    f.tickAt(12, 40, 0); // the redraw picks portrait 6
+    const core::Picture *now = f.table().at({ Image5, 0 }).picture;
+    ASSERT_NE(now, old);
+    std::vector<const core::Picture *> expected = patches;
+    expected.push_back(old);
+    EXPECT_EQ(f.frontEnd.forgotten, expected) << "every view of its pixels, then the portrait";
+    EXPECT_FALSE(old->decoded());
+    EXPECT_TRUE(f.gadget.eyePatches().patchesOf(old).empty());
+    for (int k = 1; k <= 6; ++k) {
+        const core::Picture *portrait = f.table().at({ Image5, k }).picture;
+        if (portrait != now) {
+            EXPECT_FALSE(portrait->decoded()) << "portrait " << k;
+        }
+    }
 }
 
 TEST(Gadget, OnlyARightPressOnTheBarePortraitPopsUpTheMenuAtThePointer)

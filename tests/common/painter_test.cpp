@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
 
     void drawPicture(const core::Picture &picture, int x, int y) override
     {
+        // As every real canvas does: the pixels are read, decoding them.
+        EXPECT_EQ(picture.pixels().size(),
+            static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(picture.height()));
         draws.push_back({ &picture, {}, x, y });
     }
     void drawLabel(const core::Element &label) override
@@ -49,14 +53,15 @@ private:
 };
 
 // The draws a plain loop makes: every element that shows something and
-// meets the area, from the bottom of the stack up.
+// meets the area, from the bottom of the stack up, but the store that lies
+// under the shown portrait.
 std::vector<RecordingCanvas::Draw> bottomToTop(
     const core::ElementTable &table, const core::Rect &area)
 {
     std::vector<RecordingCanvas::Draw> draws;
     for (auto element = table.stack().rbegin(); element != table.stack().rend(); ++element) {
         const core::Rect rect = element->pixelRect();
-        if (rect.intersected(area).isEmpty())
+        if (rect.intersected(area).isEmpty() || element->id == core::ElementId { Image5, 1 })
             continue;
         if (element->picture)
             draws.push_back({ element->picture, {}, rect.x, rect.y });
@@ -76,11 +81,12 @@ struct PainterTest : ::testing::Test
     }
     testing::Form1Fixture form { { 0.0, 0.25, 0.45, 0.65, 0.85, 0.1, 0.5 } };
     const core::ElementTable &table = form.form.elements();
+    core::EyePatches patches { table };
 };
 
-TEST_F(PainterTest, DrawsWhatMeetsTheAreaFromTheBottomOfTheStackUp)
+TEST_F(PainterTest, DrawsWhatShowsWithinTheAreaFromTheBottomOfTheStackUp)
 {
-    Painter painter(table);
+    Painter painter(table, patches);
     const core::Rect areas[] = { core::clientArea, table.at({ Image2, 3 }).pixelRect(),
         table.at({ Label2, 0 }).pixelRect(), { 0, 0, 1, 1 }, { 300, 300, 5, 5 } };
     for (const core::Rect &area : areas) {
@@ -117,7 +123,8 @@ TEST(PainterPatches, ACanvasThatBlendsAsThePatchesDrawsABlinkAsOneCopy)
         core::form1Elements([&](core::ElementId id) { return pictures.designPicture(id); }),
         testing::fakeMeasure);
     table.setPicture({ Image5, 0 }, table.at({ Image5, 2 }).picture);
-    Painter painter(table);
+    core::EyePatches patches(table);
+    Painter painter(table, patches);
     const core::Rect eyes = table.at({ Image3, 0 })
                                 .pixelRect()
                                 .intersected(core::clientArea); // within the eyes' rectangle
@@ -137,6 +144,115 @@ TEST(PainterPatches, ACanvasThatBlendsAsThePatchesDrawsABlinkAsOneCopy)
     ASSERT_EQ(blink.draws.size(), 1u);
     EXPECT_FALSE(blink.draws[0].picture->masked());
     EXPECT_NE(blink.draws[0].picture, table.at({ Image5, 0 }).picture);
+}
+
+// A small stack, topmost first: an icon over an opaque cover, and under the
+// cover an opaque picture wholly within it, an icon partly within it and an
+// opaque picture of exactly its size, each picture decoded only when read.
+struct CoveredStack
+{
+    static core::Picture lazy(int side, bool masked)
+    {
+        return { side, side, masked, [side, masked] {
+                    return core::Picture(side, side,
+                        std::vector<std::uint32_t>(static_cast<std::size_t>(side * side)), masked);
+                } };
+    }
+    static core::Element at(core::ElementId id, int x, int y, const core::Picture &picture)
+    {
+        core::Element element;
+        element.id = id;
+        element.left = x * core::twipsPerPixel;
+        element.top = y * core::twipsPerPixel;
+        element.width = picture.width() * core::twipsPerPixel;
+        element.height = picture.height() * core::twipsPerPixel;
+        element.picture = &picture;
+        return element;
+    }
+
+    core::Picture icon = lazy(10, true);
+    core::Picture cover = lazy(10, false);
+    core::Picture small = lazy(4, false);
+    core::Picture partly = lazy(10, true);
+    core::Picture same = lazy(10, false);
+    static std::vector<core::Element> stack(std::vector<core::Element> shown)
+    {
+        // The eyes, which the patches ask for, empty.
+        for (const core::ElementName eye : { Image3, Image4 }) {
+            for (int frame = 0; frame != 3; ++frame) {
+                core::Element empty;
+                empty.id = { eye, frame };
+                shown.push_back(std::move(empty));
+            }
+        }
+        return shown;
+    }
+
+    core::ElementTable table { stack({ at({ Image1, 0 }, 4, 4, icon),
+                                   at({ Image5, 0 }, 0, 0, cover), at({ Image2, 0 }, 2, 2, small),
+                                   at({ Image2, 1 }, 5, 5, partly),
+                                   at({ Image5, 1 }, 0, 0, same) }),
+        testing::fakeMeasure };
+    core::EyePatches patches { table };
+};
+
+TEST(PainterCovering, AnElementWhollyUnderAnOpaquePictureWithinTheAreaIsNeitherDrawnNorDecoded)
+{
+    struct Case
+    {
+        const char *what;
+        core::Rect area;
+        std::vector<core::Picture CoveredStack::*> drawn; // bottom first
+    };
+    const Case cases[] = {
+        { "the part of the icon outside the cover shows", { 0, 0, 16, 16 },
+            { &CoveredStack::partly, &CoveredStack::cover, &CoveredStack::icon } },
+        { "within the cover only what is above it", { 0, 0, 10, 10 },
+            { &CoveredStack::cover, &CoveredStack::icon } },
+        { "beside the cover, an icon does not hide", { 12, 12, 3, 3 },
+            { &CoveredStack::partly, &CoveredStack::icon } },
+        { "a corner of the cover", { 0, 0, 3, 3 }, { &CoveredStack::cover } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CoveredStack stack;
+        Painter painter(stack.table, stack.patches);
+        RecordingCanvas canvas(false);
+        painter.paint(canvas, c.area);
+        std::vector<const core::Picture *> drawn;
+        for (const RecordingCanvas::Draw &draw : canvas.draws)
+            drawn.push_back(draw.picture);
+        std::vector<const core::Picture *> expected;
+        for (core::Picture CoveredStack::*picture : c.drawn)
+            expected.push_back(&(stack.*picture));
+        EXPECT_EQ(drawn, expected);
+        for (const core::Picture *picture :
+            { &stack.icon, &stack.cover, &stack.small, &stack.partly, &stack.same })
+            EXPECT_EQ(picture->decoded(), std::ranges::count(expected, picture) == 1);
+    }
+}
+
+TEST(PainterCovering, PaintingTheWindowDecodesOnlyTheShownPortrait)
+{
+    for (int shown = 1; shown <= 6; ++shown) {
+        SCOPED_TRACE("portrait " + std::to_string(shown));
+        const assets::Form1Pictures pictures;
+        core::ElementTable table(
+            core::form1Elements([&](core::ElementId id) { return pictures.designPicture(id); }),
+            testing::fakeMeasure);
+        table.setPicture({ Image5, 0 }, table.at({ Image5, shown }).picture);
+        for (int slot = 0; slot != 6; ++slot)
+            table.setPicture({ Image2, slot }, table.at({ Image1, slot % 5 }).picture);
+        core::EyePatches patches(table);
+        Painter painter(table, patches);
+        for (const bool blendsAsPatches : { false, true }) {
+            RecordingCanvas canvas(blendsAsPatches);
+            painter.paint(canvas, core::clientArea);
+            for (int k = 1; k <= 6; ++k)
+                EXPECT_EQ(table.at({ Image5, k }).picture->decoded(), k == shown)
+                    << "portrait " << k;
+        }
+    }
 }
 
 } // namespace

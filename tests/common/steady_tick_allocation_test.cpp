@@ -24,6 +24,7 @@ public:
     {
         repainted += static_cast<int>(areas.size());
     }
+    void forgetPicture(const core::Picture &) override { ++forgotten; }
     void armTimer(std::chrono::milliseconds) override { ++armed; }
     Command popupMenu(MenuPlace) override { return Command::None; }
     void showVersionDialog(VerInfoLayout) override { }
@@ -43,6 +44,7 @@ public:
     }
 
     int repainted = 0;
+    int forgotten = 0;
     int armed = 0;
     int told = 0;
 };
@@ -51,7 +53,9 @@ TEST(GadgetSteadyTick, AllocatesNoHeapMemory)
 {
     CountingFrontEnd frontEnd;
     testing::FakeClock clock;
-    testing::ReplayRandom random({ 0.1, 0.5, 0.9, 0.3, 0.7 });
+    // Every redraw picks portrait 4 again: a portrait newly picked is
+    // decoded, and its eye patches composed, at its first showing.
+    testing::ReplayRandom random({ 0.1, 0.5, 0.9, 0.3, 0.7, 0.2, 0.5 });
     clock.set(2024, 12, 31, 23, 0, 0);
     Gadget gadget(frontEnd, clock, random);
     gadget.start();
@@ -65,7 +69,8 @@ TEST(GadgetSteadyTick, AllocatesNoHeapMemory)
     }
     EXPECT_EQ(testing::allocations.load() - before, 0);
     EXPECT_EQ(frontEnd.armed, 3702);
-    EXPECT_GT(frontEnd.repainted, 2 * 2400) << "the eyes, two of every three ticks";
+    EXPECT_GT(frontEnd.repainted, 2400) << "the eyes' changed part, two of every three ticks";
+    EXPECT_EQ(frontEnd.forgotten, 0) << "the shown portrait is kept";
     EXPECT_GT(frontEnd.told, 61) << "the clock's name each minute at least";
 }
 

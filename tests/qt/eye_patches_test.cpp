@@ -124,8 +124,10 @@ TEST(LateDecoding, APortraitDecodedAtItsFirstShowingDrawsAsOneDecodedAtStart)
     qt::LabelFonts fonts(gadgetFamily());
     core::ElementTable lateTable = tableOf(late);
     core::ElementTable earlyTable = tableOf(early);
-    qt::ElementPainter latePainter(lateTable, fonts);
-    qt::ElementPainter earlyPainter(earlyTable, fonts);
+    core::EyePatches latePatches(lateTable);
+    core::EyePatches earlyPatches(earlyTable);
+    qt::ElementPainter latePainter(lateTable, latePatches, fonts);
+    qt::ElementPainter earlyPainter(earlyTable, earlyPatches, fonts);
     for (int portrait = 1; portrait <= 6; ++portrait) {
         SCOPED_TRACE("portrait " + std::to_string(portrait));
         ASSERT_FALSE(late.designPicture({ Image5, portrait })->decoded());

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""The real gadget under a clock that runs 600 times too fast, from 23:00 on
-New Year's Eve, in one of two runs of some seconds each:
+"""The real gadget under a clock that runs too fast, from 23:00 on New
+Year's Eve, in one of two runs of some seconds each:
 
-  date    its date turns at midnight (6 s after the start) and stays put
-          within each day, ending at x = 249;
-  memory  over some fifteen redraws its memory stays flat, but for the
-          portraits decoded at their first showing.
+  date    at 600 times: its date turns at midnight (6 s after the start) and
+          stays put within each day, ending at x = 249;
+  memory  at 1800 times: over 24 hours of the gadget's time, some fifty
+          redraws, its private memory never grows more than 64 KiB above
+          what it was four hours in: a portrait no longer shown gives its
+          pixels back.
 
 What it exercises is the redraw and the date, not the steady tick: the tick
 timer still comes about once a real second (libfaketime speeds up the clock
@@ -22,11 +24,12 @@ Usage: fast_clock_across_midnight.py PROGRAM date|memory [--sanitized]"""
 import sys
 import time
 
-from gadget_session import XSession, Gadget, Screenshot, fail, rss_kib, wait_for_window
+from gadget_session import XSession, Gadget, Screenshot, fail, private_dirty_kib, wait_for_window
 
 FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
-# Ten simulated minutes a real second.
-RATE = 600
+# Simulated seconds a real second: ten minutes for the date, half an hour
+# for the memory.
+RATES = {"date": 600, "memory": 1800}
 START = "2024-12-31 23:00:00"
 MAGENTA = (255, 0, 255)
 # The date's row, right of the forecast slot that reaches x = 112 there.
@@ -34,23 +37,25 @@ DATE_BOX = (115, 158, 256, 192)
 # Simulated 23:30 and 23:50, then 0:30 and 0:50: the first leaves room for
 # the first tick, the shots after midnight a tick or two.
 DATE_SHOTS = (3, 5, 9, 11)
-# The memory is compared between these real seconds.
-MEMORY_FROM, MEMORY_TO = 4, 20
-# Each portrait is decoded when it is first shown, and its eye patches made
-# then: after the first, up to five more, each its pixels and three patches.
-LATE_PORTRAITS_KIB = 5 * (256 * 192 * 4 + 3 * 63 * 32 * 4) // 1024
-# Expected some 14 in the 16 s compared; fewer means the clock or the
+# The memory is compared between these real seconds: four simulated hours
+# in, after the first redraws and the date's turn, and 24 simulated hours
+# later. It still grows by some 30 KiB over the day, in steps as each hour
+# digit is first drawn and Qt caches its glyph.
+MEMORY_FROM, MEMORY_TO = 8, 56
+# A portrait's pixels are 192 KiB: one kept too many shows.
+MEMORY_SLACK_KIB = 64
+# Expected some 45 in the 48 s compared; fewer means the clock or the
 # redraw did not run as this test assumes.
-FEWEST_REDRAWS = 8
+FEWEST_REDRAWS = 30
 
 
 class FastGadget:
     """The gadget on the fast clock, and the real seconds since its start."""
 
-    def __init__(self, session, program):
+    def __init__(self, session, program, rate):
         self.gadget = Gadget(session, program, {
             "LD_PRELOAD": FAKETIME,
-            "FAKETIME": f"@{START} x{RATE}",
+            "FAKETIME": f"@{START} x{rate}",
         })
         self.started = time.monotonic()
         self.window = wait_for_window(session.env, self.gadget.process)
@@ -97,21 +102,23 @@ def forecast_and_portrait(shot):
 
 def memory_stays_flat_over_redraws(fast, sanitized):
     fast.at(MEMORY_FROM)
-    rss_start = rss_kib(fast.gadget.pid)
+    start = private_dirty_kib(fast.gadget.pid)
     regions = []
+    highest = start
     while fast.elapsed() < MEMORY_TO:
         regions.append(forecast_and_portrait(fast.screenshot()))
+        highest = max(highest, private_dirty_kib(fast.gadget.pid))
         fast.at(min(MEMORY_TO, fast.elapsed() + 0.4))
-    rss_end = rss_kib(fast.gadget.pid)
+    end = private_dirty_kib(fast.gadget.pid)
     redraws = sum(1 for a, b in zip(regions, regions[1:]) if a != b)
-    print(f"{redraws} redraws seen in {len(regions)} shots; "
-          f"RSS {rss_start} KiB at {MEMORY_FROM} s, {rss_end} KiB at {MEMORY_TO} s")
+    print(f"{redraws} redraws seen in {len(regions)} shots; private dirty memory "
+          f"{start} KiB at {MEMORY_FROM} s, at most {highest} KiB, {end} KiB at {MEMORY_TO} s")
     if redraws < FEWEST_REDRAWS:
         fail(f"only {redraws} redraws seen while the memory was compared")
-    if not sanitized and not (-rss_start / 100 <= rss_end - rss_start
-                              <= rss_start / 100 + LATE_PORTRAITS_KIB):
-        fail(f"RSS moved by more than 1% and the portraits shown late: "
-             f"{rss_start} KiB to {rss_end} KiB")
+    # Less is no fault: the C library may give freed pages back meanwhile.
+    if not sanitized and max(highest, end) - start > MEMORY_SLACK_KIB:
+        fail(f"private dirty memory grew by more than {MEMORY_SLACK_KIB} KiB: "
+             f"{start} KiB to {max(highest, end)} KiB")
 
 
 RUNS = {"date": date_turns_at_midnight, "memory": memory_stays_flat_over_redraws}
@@ -119,7 +126,7 @@ RUNS = {"date": date_turns_at_midnight, "memory": memory_stays_flat_over_redraws
 
 def main(program, run, sanitized):
     with XSession() as session:
-        fast = FastGadget(session, program)
+        fast = FastGadget(session, program, RATES[run])
         RUNS[run](fast, sanitized)
         status = fast.gadget.process.poll()
         fast.gadget.stop()

@@ -220,12 +220,14 @@ def wait_until_idle(pid, timeout=20):
     wait_for(idle, timeout, f"the gadget still busy after {timeout} s", interval=0)
 
 
-def rss_kib(pid):
-    with open(f"/proc/{pid}/status") as f:
+def private_dirty_kib(pid):
+    """The memory that is the process's own: written pages no other process
+    shares, as smaps_rollup sums them."""
+    with open(f"/proc/{pid}/smaps_rollup") as f:
         for line in f:
-            if line.startswith("VmRSS:"):
+            if line.startswith("Private_Dirty:"):
                 return int(line.split()[1])
-    fail("no VmRSS for the gadget")
+    fail("no Private_Dirty for the gadget")
 
 
 class Gadget:

@@ -1,6 +1,7 @@
 #include "window_test_support.h"
 
 #include "core/geometry.h"
+#include "rendered_pixels.h"
 #include "win32/fonts.h"
 #include "win32/types.h"
 
@@ -20,36 +21,45 @@ struct ElementState
     const core::Picture *picture;
     std::string text;
     core::Rect rect;
+    bool eye; // an eye overlay
 };
 
 std::vector<ElementState> elementStates(const core::ElementTable &table)
 {
     std::vector<ElementState> states;
     for (const core::Element &element : table.stack())
-        states.push_back({ element.picture, element.text, element.pixelRect() });
+        states.push_back({ element.picture, element.text, element.pixelRect(),
+            element.id == core::ElementId { Image3, 0 }
+                || element.id == core::ElementId { Image4, 0 } });
     return states;
 }
 
 // What a step changed, found without the table's own damage list: the old
 // and the new rectangle of every element whose picture or text changed,
-// clipped to the client area, in device pixels.
-HRGN changedRegion(
-    const std::vector<ElementState> &before, const std::vector<ElementState> &after, int scale)
+// clipped to the client area, and of a blink alone the pixels that differ,
+// in device pixels.
+HRGN changedRegion(const std::vector<ElementState> &before, const std::vector<ElementState> &after,
+    const core::Rect &blinked, int scale)
 {
     HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const auto add = [&](const core::Rect &rect) {
+        const core::Rect seen = rect.intersected(core::clientArea);
+        if (seen.isEmpty())
+            return;
+        HRGN part = CreateRectRgn(
+            seen.x * scale, seen.y * scale, seen.right() * scale, seen.bottom() * scale);
+        CombineRgn(region, region, part, RGN_OR);
+        DeleteObject(part);
+    };
     for (std::size_t i = 0; i < before.size(); ++i) {
         if (before[i].picture == after[i].picture && before[i].text == after[i].text)
             continue;
-        for (const core::Rect &rect : { before[i].rect, after[i].rect }) {
-            const core::Rect seen = rect.intersected(core::clientArea);
-            if (seen.isEmpty())
-                continue;
-            HRGN part = CreateRectRgn(
-                seen.x * scale, seen.y * scale, seen.right() * scale, seen.bottom() * scale);
-            CombineRgn(region, region, part, RGN_OR);
-            DeleteObject(part);
-        }
+        if (before[i].eye)
+            continue;
+        add(before[i].rect);
+        add(after[i].rect);
     }
+    add(blinked);
     return region;
 }
 
@@ -93,12 +103,14 @@ void expectOnlyChangesInvalidated(ShownWindow &f)
     for (const Step &step : steps) {
         SCOPED_TRACE(step.what);
         ValidateRect(window, nullptr);
-        const auto before = elementStates(f.window.gadget().elements());
+        const core::ElementTable &table = f.window.gadget().elements();
+        const auto before = elementStates(table);
+        const auto pixelsBefore = renderedPictures(table);
         f.clock.set(2024, 7, 18, step.hour, step.minute, step.second);
         f.window.Timer1_Timer();
 
-        HRGN expected
-            = changedRegion(before, elementStates(f.window.gadget().elements()), f.window.scale());
+        HRGN expected = changedRegion(before, elementStates(table),
+            differingRect(pixelsBefore, renderedPictures(table)), f.window.scale());
         HRGN invalid = CreateRectRgn(0, 0, 0, 0);
         GetUpdateRgn(window, invalid, FALSE);
         EXPECT_TRUE(EqualRgn(invalid, expected))

@@ -12,9 +12,12 @@ namespace {
 using namespace std::chrono_literals;
 
 // An hour and a bit: blinks, new minutes, six redraws; each tick is
-// painted as the window system would paint it.
+// painted as the window system would paint it. Every redraw picks the
+// shown portrait again: a portrait newly picked is decoded, and its bitmap
+// made, at its first showing.
 void expectNoAllocationOverAnHour(ShownWindow &f)
 {
+    f.random = ReplayRandom({ 0.1, 0.5, 0.9, 0.3, 0.7, 0.2, 0.5 });
     const HWND window = f.window.handle();
     int painted = 0;
     const long before = allocations.load();

@@ -12,7 +12,9 @@ int main(int argc, char *argv[])
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
     // One wakeup a second: Qt's own event loop instead of glib's, and no
     // shared-memory image transfer, whose completion event costs a second
-    // wakeup for every tiny repaint. A user's own setting wins.
+    // wakeup for every tiny repaint. Set only where the user has not set
+    // them: Qt takes an empty QT_NO_GLIB for unset, but any QT_XCB_NO_MITSHM,
+    // even an empty one, for "no MIT-SHM".
     for (const char *name : { "QT_NO_GLIB", "QT_XCB_NO_MITSHM" }) {
         if (!qEnvironmentVariableIsSet(name))
             qputenv(name, "1");

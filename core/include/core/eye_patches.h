@@ -33,6 +33,18 @@ public:
     // unless it has them. Returns those composed by this call.
     std::span<const Picture> compose();
 
+    // The eye frame that both overlays show now, or none.
+    std::optional<int> shownFrame() const;
+    // The part of area() where the shown portrait's patches of the two eye
+    // frames differ: all that a change between them repaints. None before
+    // that portrait's patches are composed.
+    std::optional<Rect> changedBetween(int from, int to) const;
+
+    // The patches composed for that portrait, which forget() drops.
+    std::span<const Picture> patchesOf(const Picture *portrait) const;
+    // Drops that portrait's patches, as before its pixels are released.
+    void forget(const Picture *portrait);
+
     // The patch that shows exactly what the table draws within `part`, or
     // nullptr: where part is not inside area(), where any other element
     // shows in the area, or before the shown portrait's patches are composed.
@@ -43,10 +55,14 @@ private:
     {
         const Picture *portrait;
         std::vector<Picture> byFrame;
+        // Where the patches of each two frames differ, [from * frames + to].
+        std::array<Rect, frames * frames> changed {};
     };
 
     bool onlyPortraitAndEyesIn(const Rect &eyes) const;
     Picture composed(const Picture &portrait, int frame) const;
+    Rect difference(const Picture &from, const Picture &to) const;
+    const PortraitPatches *shownPatches() const;
 
     // The table's elements keep their places in its stack.
     const ElementTable &table_;
@@ -55,7 +71,8 @@ private:
     const Element *portrait_; // Image5(0)
     std::array<const Picture *, frames> firstEye_ {};
     std::array<const Picture *, frames> secondEye_ {};
-    std::deque<PortraitPatches> patches_; // a deque: pictures never move
+    // Each entry's patches live in its own vector: they keep their place while kept.
+    std::deque<PortraitPatches> patches_;
     // Whether only the portrait and the eyes show in the eyes' area, as of
     // the table's layoutChanges() count.
     mutable std::optional<unsigned> checkedAt_;

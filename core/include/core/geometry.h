@@ -34,6 +34,13 @@ struct Rect
     {
         return px >= x && px < right() && py >= y && py < bottom();
     }
+    // Whether every pixel of the other lies in this one; an empty one does.
+    bool contains(const Rect &other) const
+    {
+        return other.isEmpty()
+            || (other.x >= x && other.y >= y && other.right() <= right()
+                && other.bottom() <= bottom());
+    }
     Size size() const { return { width, height }; }
     Rect intersected(const Rect &other) const;
     friend bool operator==(const Rect &, const Rect &) = default;

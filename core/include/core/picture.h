@@ -14,7 +14,9 @@ namespace mirutena::core {
 // never copied once decoded, and lives as long as the window that owns it.
 // A picture may also be made from its size and a decoder, and decodes when
 // its pixels are first asked for: a large picture that may never be shown
-// then costs no time at start-up and no memory until it is.
+// then costs no time at start-up and no memory until it is. Such a picture
+// may give its pixels back once nothing shows it, and decodes them anew when
+// they are next asked for.
 class Picture
 {
 public:
@@ -32,6 +34,7 @@ public:
         : width_(width)
         , height_(height)
         , masked_(masked)
+        , decoded_(false)
         , decode_(std::move(decode))
     {
     }
@@ -44,13 +47,24 @@ public:
     int height() const { return height_; }
     // True for icons, which are drawn through their transparency mask.
     bool masked() const { return masked_; }
-    // False until the pixels of a picture made from a decoder are asked for.
-    bool decoded() const { return !decode_; }
+    // False until the pixels of a picture made from a decoder are asked for,
+    // and again once it has released them.
+    bool decoded() const { return decoded_; }
     std::span<const std::uint32_t> pixels() const
     {
-        if (decode_)
+        if (!decoded_)
             decodeNow();
         return pixels_;
+    }
+    // Gives back the pixels of a picture made from a decoder, their storage
+    // for another picture to reuse; a view of them held elsewhere is left
+    // dangling, so let go of those first. Empty where nothing was decoded.
+    std::vector<std::uint32_t> release()
+    {
+        if (!decode_ || !decoded_)
+            return {};
+        decoded_ = false;
+        return std::exchange(pixels_, {});
     }
     std::uint32_t pixel(int x, int y) const
     {
@@ -67,15 +81,16 @@ private:
             throw std::logic_error(
                 "a picture decoded late differs from its announced size or kind");
         pixels_ = std::move(decoded.pixels_);
-        decode_ = nullptr;
+        decoded_ = true;
     }
 
     int width_;
     int height_;
     bool masked_;
-    // Filled once, on first use, by decode_; the picture looks the same before.
+    // Filled on use by decode_; the picture looks the same before.
+    mutable bool decoded_ = true;
     mutable std::vector<std::uint32_t> pixels_;
-    mutable Decoder decode_;
+    Decoder decode_;
 };
 
 } // namespace mirutena::core

@@ -5,7 +5,9 @@
 #include "core/texts.h"
 #include "core/tick_schedule.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace mirutena::common {
 
@@ -27,7 +29,10 @@ Gadget::Gadget(FrontEnd &frontEnd, platform::Clock &clock, platform::RandomSourc
           clock, random, *this)
     // Before Form_Load, so that start() tells what it showed.
     , told_(form_.elements())
+    // While the eyes show their start frames.
+    , patches_(form_.elements())
 {
+    repaint_.reserve(form_.elements().stack().size() * 2);
     if (frontEnd.glyphsInFace(face_, clockCharacters) < core::characterCount(clockCharacters)) {
         std::fputs(noUsableFaceLine(core::japaneseFaces).c_str(), stderr);
         // At once: a program that runs on may keep a file's buffer to its end.
@@ -47,9 +52,49 @@ void Gadget::start()
 
 void Gadget::Timer1_Timer()
 {
+    const core::Picture *portrait = form_.elements().at({ Image5, 0 }).picture;
+    const std::optional<int> frame = patches_.shownFrame();
     form_.Timer1_Timer();
-    showChanges();
+    if (const core::Picture *now = form_.elements().at({ Image5, 0 }).picture; now != portrait)
+        releasePortrait(portrait);
+    showChanges(frame);
     armTimer1();
+}
+
+void Gadget::releasePortrait(const core::Picture *portrait)
+{
+    // The store Image5(1) lies under the shown portrait: a portrait that
+    // Image5(0) no longer holds is seen nowhere until it is picked again.
+    if (!portrait || !portrait->decoded())
+        return;
+    for (const core::Picture &patch : patches_.patchesOf(portrait))
+        frontEnd_.forgetPicture(patch);
+    patches_.forget(portrait);
+    frontEnd_.forgetPicture(*portrait);
+    pictures_.release(portrait);
+}
+
+std::span<const core::Rect> Gadget::areasToRepaint(std::optional<int> frameBefore)
+{
+    const core::ElementTable &table = form_.elements();
+    const std::optional<int> frameNow = patches_.shownFrame();
+    if (!frameBefore || !frameNow || frameBefore == frameNow)
+        return table.damage();
+    // Composed here if the front end has not: the difference needs them.
+    patches_.compose();
+    const std::optional<core::Rect> changed = patches_.changedBetween(*frameBefore, *frameNow);
+    if (!changed)
+        return table.damage();
+    const core::Rect eyes[] = { table.at({ Image3, 0 }).pixelRect().intersected(core::clientArea),
+        table.at({ Image4, 0 }).pixelRect().intersected(core::clientArea) };
+    repaint_.clear();
+    for (const core::Rect &area : table.damage()) {
+        if (std::ranges::find(eyes, area) == std::end(eyes))
+            repaint_.push_back(area);
+    }
+    if (!changed->isEmpty())
+        repaint_.push_back(*changed);
+    return repaint_;
 }
 
 void Gadget::armTimer1()
@@ -59,13 +104,12 @@ void Gadget::armTimer1()
     frontEnd_.armTimer(core::nextTickDelay(clock_.millisecond()));
 }
 
-void Gadget::showChanges()
+void Gadget::showChanges(std::optional<int> frameBefore)
 {
     core::ElementTable &table = form_.elements();
-    if (!table.damage().empty()) {
-        frontEnd_.repaintAreas(table.damage());
-        table.clearDamage();
-    }
+    if (const std::span<const core::Rect> areas = areasToRepaint(frameBefore); !areas.empty())
+        frontEnd_.repaintAreas(areas);
+    table.clearDamage();
     if (const core::ToldNames::Changes changed = told_.takeChanges(); changed.any())
         frontEnd_.tellNamesChanged(changed);
 }

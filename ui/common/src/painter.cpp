@@ -1,13 +1,44 @@
 #include "common/painter.h"
 
+#include <algorithm>
 #include <ranges>
 
 namespace mirutena::common {
 
-Painter::Painter(const core::ElementTable &table)
-    : table_(table)
-    , patches_(table)
+namespace {
+
+bool drawsSomething(const core::Element &element)
 {
+    return element.kind == core::ElementKind::Image ? element.picture != nullptr
+                                                    : !element.text.empty();
+}
+
+} // namespace
+
+Painter::Painter(const core::ElementTable &table, core::EyePatches &patches)
+    : table_(table)
+    , patches_(patches)
+{
+    shown_.reserve(table.stack().size());
+    opaque_.reserve(table.stack().size());
+}
+
+void Painter::findShown(const core::Rect &area)
+{
+    shown_.clear();
+    opaque_.clear();
+    for (const core::Element &element : table_.stack()) {
+        if (!drawsSomething(element))
+            continue;
+        const core::Rect part = element.pixelRect().intersected(area);
+        if (part.isEmpty() || std::ranges::any_of(opaque_, [&](const core::Rect &above) {
+                return above.contains(part);
+            }))
+            continue;
+        shown_.push_back(&element);
+        if (element.kind == core::ElementKind::Image && !element.picture->masked())
+            opaque_.push_back(part);
+    }
 }
 
 void Painter::paint(Canvas &canvas, const core::Rect &area)
@@ -23,15 +54,13 @@ void Painter::paint(Canvas &canvas, const core::Rect &area)
             return;
         }
     }
-    for (const core::Element &element : std::views::reverse(table_.stack())) {
-        const core::Rect rect = element.pixelRect();
-        if (rect.intersected(area).isEmpty())
-            continue;
-        if (element.kind == core::ElementKind::Image) {
-            if (element.picture)
-                canvas.drawPicture(*element.picture, rect.x, rect.y);
-        } else if (!element.text.empty()) {
-            canvas.drawLabel(element);
+    findShown(area);
+    for (const core::Element *element : std::views::reverse(shown_)) {
+        if (element->kind == core::ElementKind::Image) {
+            const core::Rect rect = element->pixelRect();
+            canvas.drawPicture(*element->picture, rect.x, rect.y);
+        } else {
+            canvas.drawLabel(*element);
         }
     }
 }

@@ -60,7 +60,7 @@ std::int16_t shiftCode(Qt::KeyboardModifiers modifiers)
 Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
     : gadget_(*this, clock, random)
     , fonts_(qtFamily(gadget_.face()))
-    , painter_(gadget_.elements(), fonts_)
+    , painter_(gadget_.elements(), gadget_.eyePatches(), fonts_)
     , gmenu_(qtText(core::menuName), this)
     , gver_(gmenu_.addAction(qtText(core::versionCommand)))
     , goff_(gmenu_.addAction(qtText(core::exitCommand)))
@@ -144,6 +144,11 @@ void Form1Window::repaintAreas(std::span<const core::Rect> areas)
     for (const core::Rect &rect : areas)
         changed += qtRect(rect);
     repaint(changed);
+}
+
+void Form1Window::forgetPicture(const core::Picture &picture)
+{
+    painter_.forget(picture);
 }
 
 void Form1Window::tellNamesChanged(core::ToldNames::Changes changed)

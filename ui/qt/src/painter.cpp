@@ -9,9 +9,10 @@
 
 namespace mirutena::qt {
 
-ElementPainter::ElementPainter(const core::ElementTable &table, LabelFonts &fonts)
+ElementPainter::ElementPainter(
+    const core::ElementTable &table, core::EyePatches &patches, LabelFonts &fonts)
     : fonts_(fonts)
-    , loop_(table)
+    , loop_(table, patches)
 {
     for (const core::Element &element : table.stack()) {
         if (element.picture && element.picture->decoded() && !images_.contains(element.picture))

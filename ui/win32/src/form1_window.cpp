@@ -82,7 +82,7 @@ Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
     , fonts_(gdiFace(gadget_.face()), scale_)
     , accessibility_(gadget_.elements(), [this] { return scale_; })
     , bitmaps_(gadget_.elements(), scale_)
-    , painter_(gadget_.elements(), bitmaps_, fonts_, scale_)
+    , painter_(gadget_.elements(), gadget_.eyePatches(), bitmaps_, fonts_, scale_)
     , backDc_(memoryDc())
 {
     makeBackBuffer();
@@ -254,6 +254,11 @@ void Form1Window::repaintAreas(std::span<const core::Rect> areas)
         const RECT area = deviceRect(rect, scale_);
         InvalidateRect(window_, &area, FALSE);
     }
+}
+
+void Form1Window::forgetPicture(const core::Picture &picture)
+{
+    bitmaps_.forget(picture);
 }
 
 void Form1Window::mousePress(std::int16_t button, WPARAM keys, LPARAM at)

@@ -6,9 +6,9 @@
 
 namespace mirutena::win32 {
 
-ElementPainter::ElementPainter(const core::ElementTable &table, const PictureBitmaps &bitmaps,
-    LabelFonts &fonts, const int &scale)
-    : loop_(table)
+ElementPainter::ElementPainter(const core::ElementTable &table, core::EyePatches &patches,
+    PictureBitmaps &bitmaps, LabelFonts &fonts, const int &scale)
+    : loop_(table, patches)
     , bitmaps_(bitmaps)
     , fonts_(fonts)
     , scale_(scale)
@@ -25,7 +25,7 @@ void ElementPainter::paint(HDC target, const RECT &area)
 
 void ElementPainter::drawPicture(const core::Picture &picture, int x, int y)
 {
-    const HBITMAP bitmap = bitmaps_.bitmap(&picture);
+    const HBITMAP bitmap = bitmaps_.bitmap(picture);
     if (!bitmap)
         return;
     const int width = picture.width() * scale_;

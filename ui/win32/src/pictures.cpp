@@ -42,28 +42,39 @@ GdiObject<HBITMAP> pictureBitmap(const core::Picture &picture, int scale)
 }
 
 PictureBitmaps::PictureBitmaps(const core::ElementTable &table, int scale)
+    : scale_(scale)
 {
+    // A portrait not decoded yet is made when it is first drawn.
     for (const core::Element &element : table.stack()) {
-        if (element.picture
-            && std::find(pictures_.begin(), pictures_.end(), element.picture) == pictures_.end())
-            pictures_.push_back(element.picture);
+        if (element.picture && element.picture->decoded())
+            bitmap(*element.picture);
     }
-    rescale(scale);
 }
 
 void PictureBitmaps::rescale(int scale)
 {
-    bitmaps_.clear();
-    for (const core::Picture *picture : pictures_)
-        bitmaps_.push_back(pictureBitmap(*picture, scale));
+    scale_ = scale;
+    for (std::size_t i = 0; i != pictures_.size(); ++i)
+        bitmaps_[i] = pictureBitmap(*pictures_[i], scale);
 }
 
-HBITMAP PictureBitmaps::bitmap(const core::Picture *picture) const
+HBITMAP PictureBitmaps::bitmap(const core::Picture &picture)
 {
-    const auto found = std::find(pictures_.begin(), pictures_.end(), picture);
-    return found == pictures_.end()
-        ? nullptr
-        : bitmaps_[static_cast<std::size_t>(found - pictures_.begin())].get();
+    const auto found = std::find(pictures_.begin(), pictures_.end(), &picture);
+    if (found != pictures_.end())
+        return bitmaps_[static_cast<std::size_t>(found - pictures_.begin())].get();
+    pictures_.push_back(&picture);
+    bitmaps_.push_back(pictureBitmap(picture, scale_));
+    return bitmaps_.back().get();
+}
+
+void PictureBitmaps::forget(const core::Picture &picture)
+{
+    const auto found = std::find(pictures_.begin(), pictures_.end(), &picture);
+    if (found == pictures_.end())
+        return;
+    bitmaps_.erase(bitmaps_.begin() + (found - pictures_.begin()));
+    pictures_.erase(found);
 }
 
 } // namespace mirutena::win32

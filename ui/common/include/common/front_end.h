@@ -100,6 +100,10 @@ public:
     virtual core::Size measureText(const core::LabelStyle &style, std::string_view utf8) = 0;
     // Repaints these areas of the client area now, through a common::Painter.
     virtual void repaintAreas(std::span<const core::Rect> areas) = 0;
+    // The picture's pixels are freed once this returns: drop every view or
+    // copy of them that the front end keeps. Should it be drawn again, it
+    // decodes anew.
+    virtual void forgetPicture(const core::Picture &picture) = 0;
     // Arms the one-shot timer that calls Gadget::Timer1_Timer after the delay.
     virtual void armTimer(std::chrono::milliseconds delay) = 0;
     // Pops up the menu (its items core::versionCommand, core::exitCommand)

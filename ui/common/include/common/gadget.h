@@ -4,6 +4,7 @@
 #include "common/front_end.h"
 #include "common/ver_info.h"
 #include "core/elements.h"
+#include "core/eye_patches.h"
 #include "core/form1.h"
 #include "core/shown_names.h"
 #include "core/window_system.h"
@@ -12,15 +13,19 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace mirutena::common {
 
 // The gadget as every front end runs it: core::Form1 on the built-in
 // pictures, driven by the front end's events and told what to show through
 // FrontEnd. Every call that may change what is shown ends with one repaint of
-// exactly the areas that changed, and the screen reader is told which names
-// changed.
+// exactly the areas that changed (of a blink, only the pixels where the two
+// eye frames differ), and the screen reader is told which names changed. A
+// portrait that is no longer shown gives its pixels back, and every view of
+// them is dropped first.
 class Gadget final : private core::WindowSystem
 {
 public:
@@ -55,6 +60,8 @@ public:
     core::Form1 &form() { return form_; }
     const core::Form1 &form() const { return form_; }
     const core::ElementTable &elements() const { return form_.elements(); }
+    // The eyes' pre-composed patches, shared with the front end's painter.
+    core::EyePatches &eyePatches() { return patches_; }
     // The version dialog, once it has been asked for.
     const VerInfo *verInfo() const { return verInfo_ ? &*verInfo_ : nullptr; }
 
@@ -63,8 +70,11 @@ private:
     void showVersionDialog() override;
     void endProgram() override;
 
-    void showChanges();
+    void showChanges(std::optional<int> frameBefore = std::nullopt);
     void armTimer1();
+    void releasePortrait(const core::Picture *portrait);
+    // The damage to repaint, a blink narrowed to where its frames differ.
+    std::span<const core::Rect> areasToRepaint(std::optional<int> frameBefore);
 
     FrontEnd &frontEnd_;
     platform::Clock &clock_;
@@ -72,6 +82,8 @@ private:
     std::string_view face_;
     core::Form1 form_;
     core::ToldNames told_;
+    core::EyePatches patches_;
+    std::vector<core::Rect> repaint_; // reused, so that a tick never allocates
     std::optional<VerInfo> verInfo_;
 };
 

@@ -4,24 +4,34 @@
 #include "core/elements.h"
 #include "core/eye_patches.h"
 
+#include <vector>
+
 namespace mirutena::common {
 
 // The paint loop of a window's element table: from the bottom of the stack
-// to its top, each element that meets the area drawn on the canvas. Where
-// the canvas blends as the eye patches are composed, a repaint within the
-// eyes' rectangle is one copy of a pre-composed patch.
+// to its top, each element that shows within the area drawn on the canvas.
+// An element whose part in the area lies wholly under an opaque picture
+// above it is neither drawn nor asked for its pixels. Where the canvas
+// blends as the eye patches are composed, a repaint within the eyes'
+// rectangle is one copy of a pre-composed patch.
 class Painter
 {
 public:
-    // Build it before the first tick: it takes the eyes' start frames.
-    explicit Painter(const core::ElementTable &table);
+    // The patches are the gadget's, shared with what it repaints.
+    Painter(const core::ElementTable &table, core::EyePatches &patches);
 
-    // Draws what meets the area, in client pixels.
+    // Draws what shows within the area, in client pixels.
     void paint(Canvas &canvas, const core::Rect &area);
 
 private:
+    // The elements that show within the area, topmost first.
+    void findShown(const core::Rect &area);
+
     const core::ElementTable &table_;
-    core::EyePatches patches_;
+    core::EyePatches &patches_;
+    // Reused at every paint, so that painting never allocates.
+    std::vector<const core::Element *> shown_;
+    std::vector<core::Rect> opaque_;
 };
 
 } // namespace mirutena::common

@@ -23,10 +23,12 @@ public:
     // Wraps every decoded picture that the table holds now, and any other
     // when it is first drawn; elements only ever take pictures that another
     // element already holds. Build it before the first tick.
-    ElementPainter(const core::ElementTable &table, LabelFonts &fonts);
+    ElementPainter(const core::ElementTable &table, core::EyePatches &patches, LabelFonts &fonts);
 
-    // Draws the elements that meet the area, in pixels of the table.
+    // Draws the elements that show within the area, in pixels of the table.
     void paint(QPainter &painter, const QRect &area);
+    // Drops the image that wraps the picture's pixels, before they are freed.
+    void forget(const core::Picture &picture) { images_.remove(&picture); }
 
 private:
     void drawPicture(const core::Picture &picture, int x, int y) override;

@@ -42,6 +42,7 @@ public:
 
     core::Size measureText(const core::LabelStyle &style, std::string_view utf8) override;
     void repaintAreas(std::span<const core::Rect> areas) override;
+    void forgetPicture(const core::Picture &picture) override;
     void armTimer(std::chrono::milliseconds delay) override;
     common::Command popupMenu(common::MenuPlace at) override;
     void showVersionDialog(common::VerInfoLayout layout) override;

@@ -13,12 +13,13 @@ namespace mirutena::win32 {
 // at the window's scale: each picture from its element's corner (icons
 // blended through their transparency, bitmaps copied), each label as glyphs
 // only, clipped to its rectangle so that it never draws outside the area it
-// reports as changed. Nothing is created while it paints.
+// reports as changed. Nothing is created while it paints but a portrait's
+// bitmap, at its first drawing after it was picked.
 class ElementPainter final : private common::Canvas
 {
 public:
-    ElementPainter(const core::ElementTable &table, const PictureBitmaps &bitmaps,
-        LabelFonts &fonts, const int &scale);
+    ElementPainter(const core::ElementTable &table, core::EyePatches &patches,
+        PictureBitmaps &bitmaps, LabelFonts &fonts, const int &scale);
 
     // Draws the elements that meet the area, in device pixels, into the DC.
     void paint(HDC target, const RECT &area);
@@ -30,7 +31,7 @@ private:
     bool blendsAsEyePatches() const override { return false; }
 
     common::Painter loop_;
-    const PictureBitmaps &bitmaps_;
+    PictureBitmaps &bitmaps_;
     LabelFonts &fonts_;
     const int &scale_;
     MemoryDc source_; // selects each picture's bitmap in turn

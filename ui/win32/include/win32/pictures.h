@@ -17,19 +17,23 @@ GdiObject<HBITMAP> dibSection(int width, int height, std::uint32_t **bits = null
 // each pixel repeated scale times across and down (nearest neighbour).
 GdiObject<HBITMAP> pictureBitmap(const core::Picture &picture, int scale);
 
-// A DIB section for every picture that a window's element table holds now;
-// elements only ever take pictures that another element already holds.
-// Made once, and again only when the window's scale changes.
+// A DIB section for every decoded picture that a window's element table
+// holds now, and for any other when it is first drawn; elements only ever
+// take pictures that another element already holds. Made again when the
+// window's scale changes.
 class PictureBitmaps
 {
 public:
     PictureBitmaps(const core::ElementTable &table, int scale);
 
     void rescale(int scale);
-    // The picture's bitmap; nullptr for a picture that the table never held.
-    HBITMAP bitmap(const core::Picture *picture) const;
+    // The picture's bitmap, made now if it has none; nullptr where none can be made.
+    HBITMAP bitmap(const core::Picture &picture);
+    // Deletes the picture's bitmap, as before its pixels are freed.
+    void forget(const core::Picture &picture);
 
 private:
+    int scale_;
     std::vector<const core::Picture *> pictures_;
     std::vector<GdiObject<HBITMAP>> bitmaps_;
 };
