@@ -5,7 +5,7 @@ Year's Eve, in one of two runs of some seconds each:
   date    at 600 times: its date turns at midnight (6 s after the start) and
           stays put within each day, ending at x = 249;
   memory  at 1800 times: over 24 hours of the gadget's time, some fifty
-          redraws, its private memory never grows more than 64 KiB above
+          redraws, its private memory never grows more than 160 KiB above
           what it was four hours in: a portrait no longer shown gives its
           pixels back.
 
@@ -42,8 +42,10 @@ DATE_SHOTS = (3, 5, 9, 11)
 # later. It still grows by some 30 KiB over the day, in steps as each hour
 # digit is first drawn and Qt caches its glyph.
 MEMORY_FROM, MEMORY_TO = 8, 56
-# A portrait's pixels are 192 KiB: one kept too many shows.
-MEMORY_SLACK_KIB = 64
+# A portrait's pixels are 192 KiB: one kept too many shows, while the
+# glyph caches' steps (up to some 60 KiB seen) and the load of a shared
+# machine leave room.
+MEMORY_SLACK_KIB = 160
 # Expected some 45 in the 48 s compared; fewer means the clock or the
 # redraw did not run as this test assumes.
 FEWEST_REDRAWS = 30
