@@ -32,17 +32,31 @@ void Form1::Timer1_Timer()
     // join the hours of one second to the minutes of the next, or the
     // month of one day to the day of the next.
     const platform::LocalTime now = clock_.now();
-    const std::string time = platform::timeText(now);
 
     const int frame = blinkStep_ == 2 ? 2 : 1;
     elements_.setPicture({ Image3, 0 }, elements_.at({ Image3, frame }).picture);
     elements_.setPicture({ Image4, 0 }, elements_.at({ Image4, frame }).picture);
     blinkStep_ = blinkStep_ == 2 ? std::int16_t { 0 } : static_cast<std::int16_t>(blinkStep_ + 1);
 
-    elements_.setText({ Label1, 0 }, clockText(time));
-    writeDateText(dateScratch_, now.month, now.day, weekdayCharacter(now.weekday));
-    elements_.setText({ Label2, 0 }, dateScratch_);
+    // The texts follow the hour and minute, and the date; most ticks change
+    // neither, and those leave the texts as they are.
+    const bool sameMinute
+        = lastReading_ && lastReading_->hour == now.hour && lastReading_->minute == now.minute;
+    const bool sameDate = lastReading_ && lastReading_->month == now.month
+        && lastReading_->day == now.day && lastReading_->weekday == now.weekday;
+    lastReading_ = now;
 
+    std::string time;
+    if (!sameMinute) {
+        time = platform::timeText(now);
+        elements_.setText({ Label1, 0 }, clockText(time));
+    }
+    if (!sameDate) {
+        writeDateText(dateScratch_, now.month, now.day, weekdayCharacter(now.weekday));
+        elements_.setText({ Label2, 0 }, dateScratch_);
+    }
+    if (sameMinute)
+        return;
     // A time text without a digit position leaves the forecast alone.
     const std::string digit = tenMinuteDigit(time);
     if (!digit.empty() && digit != lastTenDigit_) {

@@ -21,9 +21,9 @@ int millisecondOf(std::chrono::system_clock::time_point reading)
     return static_cast<int>(millis.count());
 }
 
-} // namespace
-
-LocalTime localTimeOf(std::chrono::system_clock::time_point reading)
+// As localTimeOf, told whether TZ is set now: one look at the environment
+// serves a whole reading.
+LocalTime localTimeIn(std::chrono::system_clock::time_point reading, bool zoneFromTz)
 {
     // Floored, as the milliseconds are: to_time_t may round toward zero,
     // which before 1970 is the next second.
@@ -35,7 +35,6 @@ LocalTime localTimeOf(std::chrono::system_clock::time_point reading)
     // stat at every call, is left to ZoneWatch. The rules are the process's,
     // so whether they came from TZ is too.
     static bool zoneWasFromTz = false;
-    const bool zoneFromTz = std::getenv("TZ") != nullptr;
     if (zoneFromTz || zoneWasFromTz)
         ::tzset();
     zoneWasFromTz = zoneFromTz;
@@ -52,17 +51,25 @@ LocalTime localTimeOf(std::chrono::system_clock::time_point reading)
     };
 }
 
+} // namespace
+
+LocalTime localTimeOf(std::chrono::system_clock::time_point reading)
+{
+    return localTimeIn(reading, std::getenv("TZ") != nullptr);
+}
+
 LocalTime SystemClock::now()
 {
     const auto reading = std::chrono::system_clock::now();
     // The zone rules are the process's, and so is their watch: made at the
     // first reading that takes them from the zone file, and looked at, without
     // waiting, at each one after.
-    if (!std::getenv("TZ")) {
+    const bool zoneFromTz = std::getenv("TZ") != nullptr;
+    if (!zoneFromTz) {
         static ZoneWatch zone;
         zone.refresh(reading);
     }
-    return localTimeOf(reading);
+    return localTimeIn(reading, zoneFromTz);
 }
 
 int SystemClock::millisecond()

@@ -147,6 +147,36 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, TenMinuteRedraw,
         TenMinuteCase { "hourOfTicks", 9, 5, 30, 3600, 1s, 6, "0" }),
     [](const auto &test) { return std::string(test.param.name); });
 
+// Jumps that land on the same minute of another hour, or the same time of
+// another day: the texts follow every part of the reading they show.
+TEST(Tick, TextsFollowAJumpThatKeepsTheMinuteOrTheTime)
+{
+    struct Case
+    {
+        const char *name;
+        std::chrono::seconds jump;
+        const char *clock, *date;
+    } cases[] = {
+        { "sameSecond", 0s, "9:05", "7月18日（木）" },
+        { "nextSecond", 1s, "9:05", "7月18日（木）" },
+        { "anHour", 1h, "10:05", "7月18日（木）" },
+        { "halfADay", 12h, "21:05", "7月18日（木）" },
+        { "aDay", 24h, "9:05", "7月19日（金）" },
+        { "aWeek", 7 * 24h, "9:05", "7月25日（木）" },
+        { "aYearBack", -366 * 24h, "9:05", "7月18日（火）" },
+    };
+    for (const Case &c : cases) {
+        Form1Fixture f;
+        f.clock.set(2024, 7, 18, 9, 5, 30);
+        f.form.Form_Load();
+        f.form.Timer1_Timer();
+        f.clock.step(c.jump);
+        f.form.Timer1_Timer();
+        EXPECT_EQ(f.text(Label1), c.clock) << c.name;
+        EXPECT_EQ(f.text(Label2), c.date) << c.name;
+    }
+}
+
 TEST(Tick, ClockGrowsAtTenAndTheDateTurnsAtMidnight)
 {
     Form1Fixture f;

@@ -6,6 +6,7 @@
 #include "platform/random_source.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace mirutena::core {
@@ -53,6 +54,7 @@ private:
     platform::RandomSource &random_;
     WindowSystem &windowSystem_;
 
+    std::optional<platform::LocalTime> lastReading_; // the last tick's
     std::string dateScratch_; // the tick's date text, kept to reuse its storage
     std::string lastTenDigit_;
     std::int16_t blinkStep_ = 0;
