@@ -1,6 +1,7 @@
 #include "platform/local_time.h"
 #include "platform/random_source.h"
 #include "qt/display_check.h"
+#include "qt/fontconfig_start.h"
 #include "qt/form1_window.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@ int main(int argc, char *argv[])
         if (!qEnvironmentVariableIsSet(name))
             qputenv(name, "1");
     }
+    // After the environment is set: fontconfig reads it meanwhile.
+    std::jthread fontconfig = mirutena::qt::startLoadingFontconfig();
     if (!mirutena::qt::displayReachable())
         return 1;
     QApplication application(argc, argv);
@@ -27,6 +30,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("mirutena"));
     QGuiApplication::setDesktopFileName(QStringLiteral("example.mirutena.Mirutena"));
 
+    fontconfig.join();
     mirutena::platform::SystemClock clock;
     mirutena::platform::SystemRandom random;
     mirutena::qt::Form1Window window(clock, random);

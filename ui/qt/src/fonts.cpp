@@ -16,20 +16,43 @@ namespace mirutena::qt {
 
 namespace {
 
+using Pattern = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
+using ObjectSet = std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)>;
+using FontSet = std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)>;
+
+// The faces of the pattern, each by its family names, from the given faces
+// or, for none, from every installed one.
+FontSet familiesListed(FcPattern *pattern, FcFontSet *from = nullptr)
+{
+    const ObjectSet families(FcObjectSetBuild(FC_FAMILY, nullptr), FcObjectSetDestroy);
+    return FontSet(from ? FcFontSetList(nullptr, &from, 1, pattern, families.get())
+                        : FcFontList(nullptr, pattern, families.get()),
+        FcFontSetDestroy);
+}
+
+// Every installed face by its family names, listed once: listing the
+// installed faces by one name costs nearly what listing them all does, and
+// this list is short. Like Qt's own font database, it holds the faces
+// installed when it was first asked.
+FcFontSet *installedFaces()
+{
+    static const FontSet faces = familiesListed(Pattern(FcPatternCreate(), FcPatternDestroy).get());
+    return faces.get();
+}
+
 // Every family name, in every language, of the installed faces that answer
 // to the name in any of theirs: "IPA Pゴシック" and "IPAPGothic" alike.
 // Qt lists a face by the one name of the locale's language, so a face is
 // looked up here, where the locale plays no part.
 QStringList familyNamesOfFacesNamed(const QString &name)
 {
-    const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(
-        FcPatternCreate(), FcPatternDestroy);
+    const Pattern pattern(FcPatternCreate(), FcPatternDestroy);
     FcPatternAddString(
         pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.toUtf8().constData()));
-    const std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
-        FcObjectSetBuild(FC_FAMILY, nullptr), FcObjectSetDestroy);
-    const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> faces(
-        FcFontList(nullptr, pattern.get(), objects.get()), FcFontSetDestroy);
+    FcFontSet *installed = installedFaces();
+    if (!installed)
+        return {};
+    const FontSet faces = familiesListed(pattern.get(), installed);
 
     QStringList names;
     for (int face = 0; faces && face < faces->nfont; ++face) {
