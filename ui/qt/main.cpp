@@ -20,10 +20,11 @@ int main(int argc, char *argv[])
         if (!qEnvironmentVariableIsSet(name))
             qputenv(name, "1");
     }
-    // After the environment is set: fontconfig reads it meanwhile.
-    std::jthread fontconfig = mirutena::qt::startLoadingFontconfig();
     if (!mirutena::qt::displayReachable())
         return 1;
+    // Once the environment is set, as fontconfig reads it meanwhile, and a
+    // display is known to be there: a program that cannot start ends at once.
+    std::jthread fontconfig = mirutena::qt::startLoadingFontconfig();
     QApplication application(argc, argv);
     // WM_CLASS and the desktop entry's name, so that docks match the window
     // to the installed entry and its icon.
