@@ -19,11 +19,27 @@ TEST(Fonts, TheFirstInstalledFaceOfTheListIsTaken)
 {
     EXPECT_EQ(qt::qtText(core::japaneseFaces.front()), QStringLiteral("ＭＳ Ｐゴシック"));
     EXPECT_EQ(gadgetFamily(), QStringLiteral("IPAPGothic"));
-    // Found by fontconfig under either of its names.
-    EXPECT_TRUE(qt::faceInstalled("IPA Pゴシック"));
-    EXPECT_FALSE(qt::faceInstalled("MS PGothic"));
     const std::string_view characters = "0123456789:月日（）火水木金土ミルテナ作堂ＯＫ";
     EXPECT_EQ(qt::glyphsInFace("IPAPGothic", characters), core::characterCount(characters));
+}
+
+// Under any of its names in any language, as fontconfig compares them: but
+// for case and blanks.
+TEST(Fonts, AFaceIsFoundByEachOfItsNames)
+{
+    struct Case
+    {
+        std::string_view name;
+        bool found;
+    };
+    for (const Case &face : { Case { "IPAPGothic", true }, Case { "IPA Pゴシック", true },
+             Case { "ipapgothic", true }, Case { "IPA P Gothic", true },
+             Case { "ipa pゴシック", true }, Case { "IPAPGothi", false },
+             Case { "ｉｐａｐｇｏｔｈｉｃ", false }, Case { "MS PGothic", false } }) {
+        EXPECT_EQ(qt::faceInstalled(face.name), face.found) << face.name;
+        EXPECT_EQ(qt::qtFamily(face.name), face.found ? QStringLiteral("IPAPGothic") : QString())
+            << face.name;
+    }
 }
 
 TEST(Fonts, TheLabelsDrawInIpaPGothicAtTheirDesignSizes)

@@ -6,6 +6,7 @@ platform that needs no display (offscreen) it starts as ever.
 Usage: no_display.py PROGRAM"""
 
 import os
+import socket
 import subprocess
 import sys
 import tempfile
@@ -38,17 +39,28 @@ def cases():
     ]
 
 
+def stale_socket(path):
+    """A socket file that a compositor left behind: no one listens on it."""
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as left:
+        left.bind(path)
+
+
 def main(program):
     problems = []
     with tempfile.TemporaryDirectory(prefix="mirutena-no-display.") as runtime:
         os.chmod(runtime, 0o700)
+        stale = os.path.join(runtime, "wayland-stale")
+        stale_socket(stale)
+        # By its name in the runtime folder, and by its path.
+        left_behind = [({"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": name}, [f'"{name}"'])
+                       for name in ("wayland-stale", stale)]
         base = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "XDG_RUNTIME_DIR": runtime,
                 "HOME": runtime, "LANG": "C.UTF-8"}
         for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
             if name in os.environ:
                 base[name] = os.environ[name]
 
-        for extra, named in cases():
+        for extra, named in cases() + left_behind:
             env = {k: v for k, v in dict(base, **extra).items() if v is not None}
             result = subprocess.run([program], env=env, capture_output=True, text=True,
                                     timeout=20)

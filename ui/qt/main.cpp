@@ -1,6 +1,7 @@
 #include "platform/local_time.h"
 #include "platform/random_source.h"
 #include "qt/display_check.h"
+#include "qt/fontconfig_start.h"
 #include "qt/form1_window.h"
 
 #include <QApplication>
@@ -21,12 +22,16 @@ int main(int argc, char *argv[])
     }
     if (!mirutena::qt::displayReachable())
         return 1;
+    // Once the environment is set, as fontconfig reads it meanwhile, and a
+    // display is known to be there: a program that cannot start ends at once.
+    std::jthread fontconfig = mirutena::qt::startLoadingFontconfig();
     QApplication application(argc, argv);
     // WM_CLASS and the desktop entry's name, so that docks match the window
     // to the installed entry and its icon.
     QApplication::setApplicationName(QStringLiteral("mirutena"));
     QGuiApplication::setDesktopFileName(QStringLiteral("example.mirutena.Mirutena"));
 
+    fontconfig.join();
     mirutena::platform::SystemClock clock;
     mirutena::platform::SystemRandom random;
     mirutena::qt::Form1Window window(clock, random);

@@ -1,6 +1,5 @@
 #include "qt/display_check.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <ranges>
@@ -8,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include <wayland-client-core.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 namespace mirutena::qt {
@@ -33,30 +34,42 @@ std::string xProblem()
     return failed ? "cannot open the X display \"" + name + "\"" : "";
 }
 
-void quiet(const char *, va_list) { }
-
-// The client library's own way, for Qt's connection made later.
-void toStderr(const char *format, va_list arguments)
+// Whether a compositor takes connections on the socket, found as the client
+// library finds it: a plain connection is all that tells, and it spares the
+// program that library where it runs on X11.
+bool waylandListening(const std::string &name)
 {
-    std::vfprintf(stderr, format, arguments);
+    std::string path = name;
+    if (!name.starts_with('/')) {
+        const std::string runtime = variable("XDG_RUNTIME_DIR");
+        if (runtime.empty())
+            return false;
+        path = runtime + '/' + name;
+    }
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    path.copy(address.sun_path, path.size());
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0)
+        return false;
+    const bool connected
+        = ::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(socket);
+    return connected;
 }
 
-// The same for the Wayland display, found as the client library finds it.
+// The same for the Wayland display.
 std::string waylandProblem()
 {
     // A socket handed over by the compositor can be taken only once: Qt's.
     if (!variable("WAYLAND_SOCKET").empty())
         return "";
-    // The library's own complaints would make a second line.
-    wl_log_set_handler_client(quiet);
-    wl_display *display = wl_display_connect(nullptr);
-    wl_log_set_handler_client(toStderr);
-    if (display) {
-        wl_display_disconnect(display);
-        return "";
-    }
-    const std::string name = variable("WAYLAND_DISPLAY");
-    return "cannot connect to the Wayland display \"" + (name.empty() ? "wayland-0" : name) + "\"";
+    std::string name = variable("WAYLAND_DISPLAY");
+    if (name.empty())
+        name = "wayland-0";
+    return waylandListening(name) ? "" : "cannot connect to the Wayland display \"" + name + "\"";
 }
 
 } // namespace

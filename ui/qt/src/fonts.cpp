@@ -9,12 +9,69 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace mirutena::qt {
 
 namespace {
+
+// fontconfig lists a face by family where one of its family names is the
+// name asked for, but for case and blanks.
+std::string withoutBlanks(const char *name)
+{
+    std::string key(name);
+    std::erase(key, ' ');
+    return key;
+}
+
+bool sameName(const std::string &key, const std::string &other)
+{
+    return FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8 *>(key.c_str()),
+               reinterpret_cast<const FcChar8 *>(other.c_str()))
+        == 0;
+}
+
+// An installed face by its family names, in every language.
+struct Face
+{
+    QStringList names;
+    std::vector<std::string> keys;
+};
+
+// Every installed face, listed once: listing the installed faces by one name
+// costs more than listing them all, and each of the faces tried would be
+// one more. Like Qt's own font database, it holds the faces installed when
+// it was first asked.
+const std::vector<Face> &installedFaces()
+{
+    static const std::vector<Face> faces = [] {
+        const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> any(
+            FcPatternCreate(), FcPatternDestroy);
+        const std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> families(
+            FcObjectSetBuild(FC_FAMILY, nullptr), FcObjectSetDestroy);
+        const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> listed(
+            FcFontList(nullptr, any.get(), families.get()), FcFontSetDestroy);
+        std::vector<Face> all;
+        for (int font = 0; listed && font < listed->nfont; ++font) {
+            Face face;
+            FcChar8 *family = nullptr;
+            for (int n = 0;
+                 FcPatternGetString(listed->fonts[font], FC_FAMILY, n, &family) == FcResultMatch;
+                 ++n) {
+                const char *name = reinterpret_cast<const char *>(family);
+                face.names.append(QString::fromUtf8(name));
+                face.keys.push_back(withoutBlanks(name));
+            }
+            all.push_back(std::move(face));
+        }
+        return all;
+    }();
+    return faces;
+}
 
 // Every family name, in every language, of the installed faces that answer
 // to the name in any of theirs: "IPA Pゴシック" and "IPAPGothic" alike.
@@ -22,21 +79,13 @@ namespace {
 // looked up here, where the locale plays no part.
 QStringList familyNamesOfFacesNamed(const QString &name)
 {
-    const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(
-        FcPatternCreate(), FcPatternDestroy);
-    FcPatternAddString(
-        pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.toUtf8().constData()));
-    const std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
-        FcObjectSetBuild(FC_FAMILY, nullptr), FcObjectSetDestroy);
-    const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> faces(
-        FcFontList(nullptr, pattern.get(), objects.get()), FcFontSetDestroy);
-
+    const std::string key = withoutBlanks(name.toUtf8().constData());
+    const auto isKey = [&key](const std::string &other) { return sameName(key, other); };
     QStringList names;
-    for (int face = 0; faces && face < faces->nfont; ++face) {
-        FcChar8 *family = nullptr;
-        for (int n = 0;
-             FcPatternGetString(faces->fonts[face], FC_FAMILY, n, &family) == FcResultMatch; ++n) {
-            const QString familyName = QString::fromUtf8(reinterpret_cast<const char *>(family));
+    for (const Face &face : installedFaces()) {
+        if (std::ranges::none_of(face.keys, isKey))
+            continue;
+        for (const QString &familyName : face.names) {
             if (!names.contains(familyName))
                 names.append(familyName);
         }
