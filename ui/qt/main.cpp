@@ -1,4 +1,5 @@
 #include "platform/local_time.h"
+#include "platform/one_heap.h"
 #include "platform/random_source.h"
 #include "qt/display_check.h"
 #include "qt/fontconfig_start.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char *argv[])
 {
+    mirutena::platform::shareOneHeapAcrossThreads();
     // Whole scale factors only: the pictures are scaled pixel for pixel.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
