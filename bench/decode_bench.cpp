@@ -23,7 +23,7 @@ void BM_DecodeForm1PicturesAndAPortrait(benchmark::State &state)
     for (auto _ : state) {
         mirutena::assets::Form1Pictures pictures;
         benchmark::DoNotOptimize(
-            pictures.designPicture({ mirutena::core::ElementName::Image5, 1 })->pixels().data());
+            pictures.designPicture({ mirutena::core::ElementName::Image5, 1 })->indices().data());
     }
 }
 BENCHMARK(BM_DecodeForm1PicturesAndAPortrait)->Unit(benchmark::kMicrosecond);

@@ -14,8 +14,10 @@ ElementPainter::ElementPainter(
     : fonts_(fonts)
     , loop_(table, patches)
 {
+    // The portraits only when drawn: one shows at a time.
     for (const core::Element &element : table.stack()) {
-        if (element.picture && element.picture->decoded() && !images_.contains(element.picture))
+        if (element.picture && element.id.name != core::ElementName::Image5
+            && !images_.contains(element.picture))
             images_.insert(element.picture, imageOf(*element.picture));
     }
 }
