@@ -182,28 +182,36 @@ struct Indices
     std::vector<std::uint8_t> own;
 };
 
+void checkIndex(unsigned index, const Dib &dib, const Fault &fail)
+{
+    if (index >= dib.palette.size()) {
+        fail("pixel index " + std::to_string(index) + " outside the palette of "
+            + std::to_string(dib.palette.size()) + " entries");
+    }
+}
+
 Indices readIndices(Bytes file, std::size_t at, const Dib &dib, const Fault &fail)
 {
     const std::size_t stride = dib.stride();
     fail.needs(file, at, stride * dib.height, "pixel rows");
     Indices indices;
-    const bool inPlace = viewable(file, at, dib);
-    if (inPlace) {
+    if (viewable(file, at, dib)) {
         indices.view = file.subspan(at, dib.width * dib.height);
-    } else {
-        indices.own.reserve(dib.width * dib.height);
+        // A full palette names every byte; the bytes are not read at all then.
+        if (dib.palette.size() < 256) {
+            for (const std::uint8_t index : indices.view) {
+                checkIndex(index, dib, fail);
+            }
+        }
+        return indices;
     }
+    indices.own.reserve(dib.width * dib.height);
     for (std::size_t y = 0; y < dib.height; ++y) {
         const Bytes row = file.subspan(dib.rowAt(at, y, stride), stride);
         for (std::size_t x = 0; x < dib.width; ++x) {
             const unsigned index = colourIndex(row, x, dib.bits);
-            if (index >= dib.palette.size()) {
-                fail("pixel index " + std::to_string(index) + " outside the palette of "
-                    + std::to_string(dib.palette.size()) + " entries");
-            }
-            if (!inPlace) {
-                indices.own.push_back(static_cast<std::uint8_t>(index));
-            }
+            checkIndex(index, dib, fail);
+            indices.own.push_back(static_cast<std::uint8_t>(index));
         }
     }
     return indices;

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QRect>
 
+#include <algorithm>
+
 namespace mirutena::qt {
 
 ElementPainter::ElementPainter(
@@ -39,7 +41,14 @@ void ElementPainter::paint(QPainter &painter, const QRect &area)
 
 void ElementPainter::drawPicture(const core::Picture &picture, int x, int y)
 {
-    painter_->drawImage(QPoint(x, y), image(picture));
+    // In bands: Qt's raster engine hands an image of many rows that it cannot
+    // simply copy (a palette image) to a pool of threads, whose stacks and
+    // heaps would cost more memory than the palette saves.
+    constexpr int bandRows = 64;
+    const QImage &drawn = image(picture);
+    for (int top = 0; top < drawn.height(); top += bandRows)
+        painter_->drawImage(QPoint(x, y + top), drawn,
+            QRect(0, top, drawn.width(), std::min(bandRows, drawn.height() - top)));
 }
 
 void ElementPainter::drawLabel(const core::Element &label)
