@@ -1,12 +1,16 @@
 #include "assets/pictures.h"
 #include "core/eye_patches.h"
 #include "core/form1_design.h"
+#include "qt/fonts.h"
+#include "qt/painter.h"
 #include "qt/pictures.h"
 #include "qt/types.h"
 #include "window_checks.h"
 
 #include <QPainter>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 namespace uitest {
@@ -128,6 +132,29 @@ TEST(IndexedImages, AreThePicturesOwnIndicesAndShowTheirColours)
             }
         }
     }
+}
+
+// Qt's raster engine hands a tall palette image to a pool of threads, whose
+// stacks and heaps would cost more memory than the palette saves.
+TEST(IndexedImages, PaintTheWholeWindowWithoutStartingThreads)
+{
+    const auto threads = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+            std::filesystem::directory_iterator {});
+    };
+    const assets::Form1Pictures pictures;
+    core::ElementTable table = tableOf(pictures);
+    core::EyePatches patches(table);
+    qt::LabelFonts fonts(gadgetFamily());
+    qt::ElementPainter painter(table, patches, fonts);
+    const auto before = threads();
+    for (int portrait = 1; portrait <= 6; ++portrait) {
+        show(table, portrait, 1);
+        QImage shot(client.size(), QImage::Format_RGB32);
+        QPainter onShot(&shot);
+        painter.paint(onShot, client);
+    }
+    EXPECT_EQ(threads(), before);
 }
 
 } // namespace

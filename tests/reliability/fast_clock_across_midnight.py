@@ -6,10 +6,12 @@ Year's Eve, in one of two runs of some seconds each:
           stays put within each day, ending at x = 249;
   memory  at 1800 times: over 24 hours of the gadget's time, some fifty
           redraws, its private memory stays bounded: from four hours in it
-          never grows by more than all six portraits' pixels and patches
-          could take. The C library's heap keeps some of what a released
-          portrait gives back, so the growth is not nil; that a portrait no
-          longer shown is released is the common layer's test.
+          never grows by more than all six portraits' eye patches and the
+          glyph caches could take (the portraits' pixels are the program's
+          own stored bytes, never copied). The C library's heap keeps some
+          of what a forgotten portrait's patches give back, so the growth
+          need not be nil; that a portrait no longer shown is forgotten is
+          the common layer's test.
 
 What it exercises is the redraw and the date, not the steady tick: the tick
 timer still comes about once a real second (libfaketime speeds up the clock
@@ -44,9 +46,10 @@ DATE_SHOTS = (3, 5, 9, 11)
 # later. It still grows by some 30 KiB over the day, in steps as each hour
 # digit is first drawn and Qt caches its glyph.
 MEMORY_FROM, MEMORY_TO = 8, 56
-# Each portrait's pixels and its three eye patches: a leak at each redraw
-# passes this within a few redraws.
-MEMORY_SLACK_KIB = 6 * (256 * 192 * 4 + 3 * 63 * 32 * 4) // 1024
+# Each portrait's three eye patches, and the glyph caches' steps (up to
+# some 60 KiB seen): a leak of patches or pictures at each redraw passes
+# this within a few redraws.
+MEMORY_SLACK_KIB = 6 * 3 * 63 * 32 * 4 // 1024 + 64
 # Expected some 45 in the 48 s compared; fewer means the clock or the
 # redraw did not run as this test assumes.
 FEWEST_REDRAWS = 30
