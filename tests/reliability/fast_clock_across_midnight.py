@@ -5,13 +5,12 @@ Year's Eve, in one of two runs of some seconds each:
   date    at 600 times: its date turns at midnight (6 s after the start) and
           stays put within each day, ending at x = 249;
   memory  at 1800 times: over 24 hours of the gadget's time, some fifty
-          redraws, its private memory stays bounded: from four hours in to
-          its settled level at the end it grows by no more than all six portraits' eye patches and the
-          glyph caches could take (the portraits' pixels are the program's
-          own stored bytes, never copied). The C library's heap keeps some
-          of what a forgotten portrait's patches give back, so the growth
-          need not be nil; that a portrait no longer shown is forgotten is
-          the common layer's test.
+          redraws, its private memory stays bounded: from four hours in it
+          never grows by more than a leak at each redraw would soon pass.
+          The growth is not nil: the glyph caches grow, and on a loaded
+          machine Qt may paint a large picture with a pool of threads, each
+          with a heap of its own that stays; that a portrait no longer
+          shown is forgotten is the common layer's test.
 
 What it exercises is the redraw and the date, not the steady tick: the tick
 timer still comes about once a real second (libfaketime speeds up the clock
@@ -46,14 +45,10 @@ DATE_SHOTS = (3, 5, 9, 11)
 # later. It still grows by some 30 KiB over the day, in steps as each hour
 # digit is first drawn and Qt caches its glyph.
 MEMORY_FROM, MEMORY_TO = 8, 56
-# Each portrait's three eye patches, and the glyph caches' steps (up to
-# some 60 KiB seen): a leak of patches or pictures at each redraw passes
-# this within a few redraws.
-MEMORY_SLACK_KIB = 6 * 3 * 63 * 32 * 4 // 1024 + 64
-# A leak only grows, while on a loaded machine the memory may rise for a
-# moment (some 750 KiB seen) and fall again: the growth counted is the
-# least reading of these last seconds.
-SETTLING = 4
+# Room for the glyph caches' steps (some 60 KiB) and the heaps of a paint
+# thread pool (some 700 KiB seen on a loaded machine); a leak of a
+# portrait's worth of pixels at each redraw passes this within seven.
+MEMORY_SLACK_KIB = 1296
 # Expected some 45 in the 48 s compared; fewer means the clock or the
 # redraw did not run as this test assumes.
 FEWEST_REDRAWS = 30
@@ -115,26 +110,20 @@ def memory_stays_flat_over_redraws(fast, sanitized):
     start = private_dirty_kib(fast.gadget.pid)
     regions = []
     highest = start
-    settled = None  # the least reading of the last seconds
     while fast.elapsed() < MEMORY_TO:
         regions.append(forecast_and_portrait(fast.screenshot()))
-        reading = private_dirty_kib(fast.gadget.pid)
-        highest = max(highest, reading)
-        if fast.elapsed() >= MEMORY_TO - SETTLING:
-            settled = reading if settled is None else min(settled, reading)
+        highest = max(highest, private_dirty_kib(fast.gadget.pid))
         fast.at(min(MEMORY_TO, fast.elapsed() + 0.4))
     end = private_dirty_kib(fast.gadget.pid)
-    settled = end if settled is None else min(settled, end)
     redraws = sum(1 for a, b in zip(regions, regions[1:]) if a != b)
     print(f"{redraws} redraws seen in {len(regions)} shots; private dirty memory "
-          f"{start} KiB at {MEMORY_FROM} s, at most {highest} KiB, at least {settled} KiB "
-          f"in the last {SETTLING} s, {end} KiB at {MEMORY_TO} s")
+          f"{start} KiB at {MEMORY_FROM} s, at most {highest} KiB, {end} KiB at {MEMORY_TO} s")
     if redraws < FEWEST_REDRAWS:
         fail(f"only {redraws} redraws seen while the memory was compared")
     # Less is no fault: the C library may give freed pages back meanwhile.
-    if not sanitized and settled - start > MEMORY_SLACK_KIB:
+    if not sanitized and max(highest, end) - start > MEMORY_SLACK_KIB:
         fail(f"private dirty memory grew by more than {MEMORY_SLACK_KIB} KiB: "
-             f"{start} KiB to {settled} KiB")
+             f"{start} KiB to {max(highest, end)} KiB")
 
 
 RUNS = {"date": date_turns_at_midnight, "memory": memory_stays_flat_over_redraws}

@@ -41,9 +41,9 @@ void ElementPainter::paint(QPainter &painter, const QRect &area)
 
 void ElementPainter::drawPicture(const core::Picture &picture, int x, int y)
 {
-    // In bands: Qt's raster engine hands an image of many rows that it cannot
-    // simply copy (a palette image) to a pool of threads, whose stacks and
-    // heaps would cost more memory than the palette saves.
+    // In bands: Qt's raster engine hands a blend of many rows (a palette
+    // image's, or any under a clip of many rectangles) to a pool of threads,
+    // whose stacks and heaps cost more memory than the palette saves.
     constexpr int bandRows = 64;
     const QImage &drawn = image(picture);
     for (int top = 0; top < drawn.height(); top += bandRows)
