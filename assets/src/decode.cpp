@@ -309,6 +309,7 @@ core::Picture decodeIcon(Bytes file)
             + " but its directory entry says " + std::to_string(entryWidth) + " x "
             + std::to_string(entryHeight));
     }
+    // An icon's rows are bottom-up, so its indices are always a copy of its own.
     Indices indices = readIndices(image, dib.end, dib, failInImage);
     const std::size_t maskAt = dib.end + dib.stride() * dib.height;
     std::vector<std::uint32_t> palette = dib.palette;

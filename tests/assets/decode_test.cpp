@@ -153,6 +153,20 @@ TEST(DecodeIcon, TakesTheDepthFromTheImageAndClearsMaskedPixels)
     EXPECT_EQ(picture.palette()[16], 0u);
 }
 
+// With all 256 entries taken, none is left for the transparent pixels: the
+// icon holds its colours instead.
+TEST(DecodeIcon, HoldsTheColoursWhereAFullPaletteLeavesNoEntryForTransparency)
+{
+    const Rows rows { { 0, 255, 17, 200 }, { 9, 9, 128, 1 } };
+    const Rows mask { { 0, 1, 0, 0 }, { 0, 0, 0, 1 } };
+    const core::Picture picture = decodeIcon(iconFile(rows, mask, colours(256), 8));
+    std::vector<std::uint32_t> expected = opaquePixels(rows);
+    expected[1] = expected[7] = 0;
+    EXPECT_TRUE(picture.masked());
+    EXPECT_FALSE(picture.indexed());
+    EXPECT_EQ(pixelsOf(picture), expected);
+}
+
 // Malformed files. Bitmap fields: signature 0, pixel offset 10, header size
 // 14, width 18, height 22, planes 26, bits 28, compression 30, colours used
 // 46. Icon fields: type 2, count 4, entry width 6, image size 14, image

@@ -126,17 +126,18 @@ inline Bytes bitmapFile(const Rows &rows, const std::vector<std::uint32_t> &pale
     return out;
 }
 
-// A one-image 4-bit icon whose directory entry gives planes 0 and bit
-// count 0, as the built-in icons do. Mask bit 1 is transparent.
-inline Bytes iconFile(const Rows &rows, const Rows &mask, const std::vector<std::uint32_t> &palette)
+// A one-image icon, 4-bit unless told, whose directory entry gives planes 0
+// and bit count 0, as the built-in icons do. Mask bit 1 is transparent.
+inline Bytes iconFile(const Rows &rows, const Rows &mask, const std::vector<std::uint32_t> &palette,
+    unsigned bits = 4)
 {
     const auto width = static_cast<std::uint32_t>(rows[0].size());
     const auto height = static_cast<std::uint32_t>(rows.size());
-    const Bytes colour = packRows(rows, 4);
+    const Bytes colour = packRows(rows, bits);
     const Bytes andMask = packRows(mask, 1);
     Bytes image;
-    putInfoHeader(
-        image, width, 2 * height, 4, static_cast<std::uint32_t>(colour.size() + andMask.size()), 0);
+    putInfoHeader(image, width, 2 * height, bits,
+        static_cast<std::uint32_t>(colour.size() + andMask.size()), 0);
     putPalette(image, palette);
     image.insert(image.end(), colour.begin(), colour.end());
     image.insert(image.end(), andMask.begin(), andMask.end());
