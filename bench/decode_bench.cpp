@@ -7,7 +7,7 @@
 namespace {
 
 // The main window's eighteen pictures as the window builds them: the icons
-// decoded, the portraits' headers checked.
+// decoded, the portraits' headers checked and their rows viewed in place.
 void BM_DecodeForm1Pictures(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -16,17 +16,6 @@ void BM_DecodeForm1Pictures(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DecodeForm1Pictures)->Unit(benchmark::kMicrosecond);
-
-// Those and the shown portrait, decoded at its first painting.
-void BM_DecodeForm1PicturesAndAPortrait(benchmark::State &state)
-{
-    for (auto _ : state) {
-        mirutena::assets::Form1Pictures pictures;
-        benchmark::DoNotOptimize(
-            pictures.designPicture({ mirutena::core::ElementName::Image5, 1 })->pixels().data());
-    }
-}
-BENCHMARK(BM_DecodeForm1PicturesAndAPortrait)->Unit(benchmark::kMicrosecond);
 
 // The version dialog's logo, the nineteenth.
 void BM_DecodeVersionLogo(benchmark::State &state)

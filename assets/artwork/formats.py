@@ -50,9 +50,12 @@ def _info_header(width, height, bits, image_size, colours_used):
 
 
 def bitmap(rows, palette, bits, colours_used):
-    """A bottom-up palette bitmap file from rows of indices, top row first.
+    """A top-down palette bitmap file from rows of indices, top row first.
 
     colours_used is the header's field: 0 means 2**bits palette entries.
+    The rows start at a multiple of 4 bytes into the file (zero bytes pad
+    the gap after the palette), so that a program holding the file at an
+    aligned address can use the rows in place.
     """
     height, width = len(rows), len(rows[0])
     entries = colours_used or (1 << bits)
@@ -62,11 +65,13 @@ def bitmap(rows, palette, bits, colours_used):
         raise ValueError('ragged rows')
     if any(not 0 <= i < entries for row in rows for i in row):
         raise ValueError('pixel index outside the palette')
-    pixels = b''.join(_pack_row(row, bits) for row in reversed(rows))
-    offset = 14 + 40 + 4 * entries
+    pixels = b''.join(_pack_row(row, bits) for row in rows)
+    headers = 14 + 40 + 4 * entries
+    offset = headers + (-headers % 4)
     file_header = struct.pack('<2sIHHI', b'BM', offset + len(pixels), 0, 0, offset)
-    return (file_header + _info_header(width, height, bits, len(pixels), colours_used)
-            + _palette_bytes(palette) + pixels)
+    # A negative height marks the rows as stored top row first.
+    return (file_header + _info_header(width, -height, bits, len(pixels), colours_used)
+            + _palette_bytes(palette) + b'\0' * (offset - headers) + pixels)
 
 
 def icon(rows, mask):

@@ -70,12 +70,18 @@ struct Dib
 {
     std::size_t width = 0;
     std::size_t height = 0; // of the picture: an icon's header counts its mask too
+    bool topDown = false; // rows stored top row first (a negative height)
     unsigned bits = 0;
     std::vector<std::uint32_t> palette; // opaque ARGB
     std::size_t end = 0; // offset of the first byte after the palette
 
     // Bytes of one stored row of colour indices, padded to 4 bytes.
     std::size_t stride() const { return (width * bits + 31) / 32 * 4; }
+    // Where row y of the picture, counted from the top, is stored after `at`.
+    std::size_t rowAt(std::size_t at, std::size_t y, std::size_t rowBytes) const
+    {
+        return at + (topDown ? y : height - 1 - y) * rowBytes;
+    }
 };
 
 void checkSide(const Fault &fail, std::string_view side, std::int64_t value)
@@ -87,7 +93,8 @@ void checkSide(const Fault &fail, std::string_view side, std::int64_t value)
 }
 
 // Reads the header at `at` in `file`. An icon's header height holds its
-// colour rows and its mask rows, twice the picture's height.
+// colour rows and its mask rows, twice the picture's height, and is never
+// negative; a bitmap's is negative where its rows are stored top row first.
 Dib readDib(Bytes file, std::size_t at, bool icon, const Fault &fail)
 {
     fail.needs(file, at, infoHeaderSize, "information header");
@@ -107,8 +114,11 @@ Dib readDib(Bytes file, std::size_t at, bool icon, const Fault &fail)
         fail("image height " + std::to_string(storedHeight)
             + " is not twice the icon's height (colour rows and mask rows)");
     }
-    const std::int32_t height = icon ? storedHeight / 2 : storedHeight;
-    checkSide(fail, "height", height);
+    const bool topDown = !icon && storedHeight < 0;
+    const std::int64_t height = icon ? storedHeight / 2
+        : topDown                    ? -std::int64_t { storedHeight }
+                                     : storedHeight;
+    checkSide(fail, topDown ? "height (top-down)" : "height", height);
     if (planes != 1) {
         fail("planes " + std::to_string(planes) + ", expected 1");
     }
@@ -128,6 +138,7 @@ Dib readDib(Bytes file, std::size_t at, bool icon, const Fault &fail)
     Dib dib;
     dib.width = static_cast<std::size_t>(width);
     dib.height = static_cast<std::size_t>(height);
+    dib.topDown = topDown;
     dib.bits = bits;
     const std::size_t entries = coloursUsed == 0 ? fullPalette : coloursUsed;
     const std::size_t paletteAt = at + infoHeaderSize;
@@ -153,48 +164,87 @@ unsigned colourIndex(Bytes row, std::size_t x, unsigned bits)
     return x % 2 == 0 ? pair >> 4 : pair & 0x0Fu;
 }
 
-// The colours of the bottom-up rows at `at`, top row first, in the storage given.
-std::vector<std::uint32_t> readColours(Bytes file, std::size_t at, const Dib &dib,
-    const Fault &fail, std::vector<std::uint32_t> pixels = {})
+// The stored rows at `at` can be used in place: one byte a pixel, no
+// padding, top row first, at an address aligned as a window library wants
+// an image's rows.
+bool viewable(Bytes file, std::size_t at, const Dib &dib)
+{
+    return dib.bits == 8 && dib.topDown && dib.stride() == dib.width
+        && reinterpret_cast<std::uintptr_t>(file.data() + at) % 4 == 0;
+}
+
+// The picture's colour indices, from the rows at `at`: a view of them where
+// they can be used in place, else a copy, top row first, one byte a pixel.
+// Every index is checked against the palette.
+struct Indices
+{
+    Bytes view;
+    std::vector<std::uint8_t> own;
+};
+
+void checkIndex(unsigned index, const Dib &dib, const Fault &fail)
+{
+    if (index >= dib.palette.size()) {
+        fail("pixel index " + std::to_string(index) + " outside the palette of "
+            + std::to_string(dib.palette.size()) + " entries");
+    }
+}
+
+Indices readIndices(Bytes file, std::size_t at, const Dib &dib, const Fault &fail)
 {
     const std::size_t stride = dib.stride();
     fail.needs(file, at, stride * dib.height, "pixel rows");
-    pixels.clear();
-    pixels.reserve(dib.width * dib.height);
+    Indices indices;
+    if (viewable(file, at, dib)) {
+        indices.view = file.subspan(at, dib.width * dib.height);
+        // A full palette names every byte; the bytes are not read at all then.
+        if (dib.palette.size() < 256) {
+            for (const std::uint8_t index : indices.view) {
+                checkIndex(index, dib, fail);
+            }
+        }
+        return indices;
+    }
+    indices.own.reserve(dib.width * dib.height);
     for (std::size_t y = 0; y < dib.height; ++y) {
-        const Bytes row = file.subspan(at + (dib.height - 1 - y) * stride, stride);
+        const Bytes row = file.subspan(dib.rowAt(at, y, stride), stride);
         for (std::size_t x = 0; x < dib.width; ++x) {
             const unsigned index = colourIndex(row, x, dib.bits);
-            if (index >= dib.palette.size()) {
-                fail("pixel index " + std::to_string(index) + " outside the palette of "
-                    + std::to_string(dib.palette.size()) + " entries");
-            }
-            pixels.push_back(dib.palette[index]);
+            checkIndex(index, dib, fail);
+            indices.own.push_back(static_cast<std::uint8_t>(index));
         }
     }
-    return pixels;
+    return indices;
 }
 
-// Clears every pixel whose bit in the 1-bit bottom-up mask rows at `at` is set.
-void applyMask(Bytes file, std::size_t at, const Dib &dib, std::vector<std::uint32_t> &pixels,
-    const Fault &fail)
+core::Picture indexedPicture(
+    const Dib &dib, Indices indices, std::vector<std::uint32_t> palette, bool masked)
+{
+    const int width = static_cast<int>(dib.width);
+    const int height = static_cast<int>(dib.height);
+    if (!indices.view.empty()) {
+        return { width, height, indices.view, std::move(palette), masked };
+    }
+    return { width, height, std::move(indices.own), std::move(palette), masked };
+}
+
+// Calls `transparent(at)` with the pixel offset of every pixel whose bit in
+// the 1-bit bottom-up mask rows at `at` is set.
+template <typename Transparent>
+void forMasked(
+    Bytes file, std::size_t at, const Dib &dib, const Fault &fail, Transparent transparent)
 {
     const std::size_t stride = (dib.width + 31) / 32 * 4;
     fail.needs(file, at, stride * dib.height, "mask rows");
     for (std::size_t y = 0; y < dib.height; ++y) {
-        const Bytes row = file.subspan(at + (dib.height - 1 - y) * stride, stride);
+        const Bytes row = file.subspan(dib.rowAt(at, y, stride), stride);
         for (std::size_t x = 0; x < dib.width; ++x) {
             const unsigned eight = row[x / 8]; // the leftmost pixel in the top bit
             if ((eight >> (7 - x % 8) & 1u) != 0) {
-                pixels[y * dib.width + x] = 0;
+                transparent(y * dib.width + x);
             }
         }
     }
-}
-
-core::Picture picture(const Dib &dib, std::vector<std::uint32_t> pixels, bool masked)
-{
-    return { static_cast<int>(dib.width), static_cast<int>(dib.height), std::move(pixels), masked };
 }
 
 // A bitmap file's headers and palette, and where its pixel rows start.
@@ -223,27 +273,10 @@ Bitmap readBitmapHeaders(Bytes file, const Fault &fail)
 
 core::Picture decodeBitmap(Bytes file)
 {
-    return decodeBitmapInto(file, {});
-}
-
-core::Picture decodeBitmapInto(Bytes file, std::vector<std::uint32_t> storage)
-{
     const Fault fail("bitmap", "file");
-    const Bitmap bitmap = readBitmapHeaders(file, fail);
-    return picture(bitmap.dib,
-        readColours(file, bitmap.pixelsAt, bitmap.dib, fail, std::move(storage)), false);
-}
-
-core::Picture decodeBitmapWhenUsed(Bytes file, std::vector<std::uint32_t> *slot)
-{
-    const Fault fail("bitmap", "file");
-    const Bitmap bitmap = readBitmapHeaders(file, fail);
-    fail.needs(file, bitmap.pixelsAt, bitmap.dib.stride() * bitmap.dib.height, "pixel rows");
-    return { static_cast<int>(bitmap.dib.width), static_cast<int>(bitmap.dib.height), false,
-        [file, slot] {
-            return decodeBitmapInto(
-                file, slot ? std::exchange(*slot, {}) : std::vector<std::uint32_t> {});
-        } };
+    Bitmap bitmap = readBitmapHeaders(file, fail);
+    Indices indices = readIndices(file, bitmap.pixelsAt, bitmap.dib, fail);
+    return indexedPicture(bitmap.dib, std::move(indices), std::move(bitmap.dib.palette), false);
 }
 
 core::Picture decodeIcon(Bytes file)
@@ -276,9 +309,26 @@ core::Picture decodeIcon(Bytes file)
             + " but its directory entry says " + std::to_string(entryWidth) + " x "
             + std::to_string(entryHeight));
     }
-    std::vector<std::uint32_t> pixels = readColours(image, dib.end, dib, failInImage);
-    applyMask(image, dib.end + dib.stride() * dib.height, dib, pixels, failInImage);
-    return picture(dib, std::move(pixels), true);
+    // An icon's rows are bottom-up, so its indices are always a copy of its own.
+    Indices indices = readIndices(image, dib.end, dib, failInImage);
+    const std::size_t maskAt = dib.end + dib.stride() * dib.height;
+    std::vector<std::uint32_t> palette = dib.palette;
+    if (palette.size() < 256) {
+        // The transparent pixels take a palette entry of their own.
+        const auto clear = static_cast<std::uint8_t>(palette.size());
+        palette.push_back(0);
+        forMasked(
+            image, maskAt, dib, failInImage, [&](std::size_t at) { indices.own[at] = clear; });
+        return indexedPicture(dib, std::move(indices), std::move(palette), true);
+    }
+    // A full palette leaves no entry for them: the colours themselves, then.
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(indices.own.size());
+    for (const std::uint8_t index : indices.own) {
+        pixels.push_back(palette[index]);
+    }
+    forMasked(image, maskAt, dib, failInImage, [&](std::size_t at) { pixels[at] = 0; });
+    return { static_cast<int>(dib.width), static_cast<int>(dib.height), std::move(pixels), true };
 }
 
 } // namespace mirutena::assets

@@ -17,7 +17,9 @@ file(WRITE "${OUTPUT}" "// Made from ${name} at build time; do not edit.
 namespace mirutena::assets::stored {
 namespace {
 
-constexpr std::uint8_t bytes[] = {
+// Aligned as a 32-bit word: a picture file whose pixel rows start at a
+// multiple of 4 bytes into it can then be used in place.
+alignas(std::uint32_t) constexpr std::uint8_t bytes[] = {
     ${bytes}
 };
 

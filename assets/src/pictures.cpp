@@ -22,13 +22,6 @@ core::Picture bitmap(std::string_view name)
     return decodeBitmap(storedFile(name));
 }
 
-// Only one portrait shows at a time; each is decoded when drawn, into the
-// storage that the one shown before gave back.
-core::Picture portrait(std::string_view name, std::vector<std::uint32_t> &slot)
-{
-    return decodeBitmapWhenUsed(storedFile(name), &slot);
-}
-
 [[noreturn]] void noSuchElement(core::ElementId id)
 {
     throw std::out_of_range("the main window has no element " + core::elementName(id));
@@ -53,10 +46,8 @@ Form1Pictures::Form1Pictures()
         icon("symbol3_snowman.ico"), icon(windowIconName) }
     , firstEye_ { icon("eye1_start.ico"), icon("eye1_open.ico"), icon("eye1_closed.ico") }
     , secondEye_ { icon("eye2_start.ico"), icon("eye2_open.ico"), icon("eye2_closed.ico") }
-    , portraits_ { portrait("portrait1.bmp", portraitSlot_),
-        portrait("portrait2.bmp", portraitSlot_), portrait("portrait3.bmp", portraitSlot_),
-        portrait("portrait4.bmp", portraitSlot_), portrait("portrait5.bmp", portraitSlot_),
-        portrait("portrait6.bmp", portraitSlot_) }
+    , portraits_ { bitmap("portrait1.bmp"), bitmap("portrait2.bmp"), bitmap("portrait3.bmp"),
+        bitmap("portrait4.bmp"), bitmap("portrait5.bmp"), bitmap("portrait6.bmp") }
 {
 }
 
@@ -91,14 +82,6 @@ const core::Picture *Form1Pictures::designPicture(core::ElementId id) const
 const core::Picture &Form1Pictures::windowIcon() const
 {
     return symbols_[4];
-}
-
-void Form1Pictures::release(const core::Picture *portrait)
-{
-    for (core::Picture &stored : portraits_) {
-        if (&stored == portrait)
-            portraitSlot_ = stored.release();
-    }
 }
 
 core::Picture versionLogo()

@@ -1,10 +1,10 @@
 #include "assets/decode.h"
 #include "assets/pictures.h"
 #include "assets/stored_files.h"
+#include "picture_pixels.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -14,6 +14,8 @@ namespace {
 
 using enum core::ElementName;
 using core::ElementName;
+using testing::pixelsOf;
+using testing::viewsInto;
 
 struct Design
 {
@@ -83,25 +85,30 @@ TEST(Form1Pictures, GivesEveryElementItsDesignPictureDecodedOnce)
         EXPECT_EQ(picture->masked(), expected.masked());
         EXPECT_EQ(picture->width(), expected.width());
         EXPECT_EQ(picture->height(), expected.height());
-        EXPECT_TRUE(std::ranges::equal(picture->pixels(), expected.pixels()));
+        EXPECT_EQ(pixelsOf(*picture), pixelsOf(expected));
     }
     EXPECT_EQ(distinct.size(), 17u);
 }
 
-TEST(Form1Pictures, DecodesEachPortraitOnlyWhenItsPixelsAreFirstUsed)
+// A portrait holds no pixels of its own: its indices are its built-in
+// file's rows. An icon holds its own 32 x 32 indices, with a palette entry
+// for its transparent pixels.
+TEST(Form1Pictures, PortraitsViewTheirStoredFilesAndIconsHoldSmallIndices)
 {
     const Form1Pictures pictures;
     for (int k = 1; k <= 6; ++k) {
-        EXPECT_FALSE(pictures.designPicture({ Image5, k })->decoded()) << "portrait " << k;
+        SCOPED_TRACE("portrait " + std::to_string(k));
+        const core::Picture *portrait = pictures.designPicture({ Image5, k });
+        EXPECT_TRUE(portrait->pixels().empty());
+        EXPECT_EQ(portrait->indices().size(), 256u * 192u);
+        EXPECT_TRUE(viewsInto(*portrait, storedFile("portrait" + std::to_string(k) + ".bmp")));
     }
-    for (const ElementName eye : { Image3, Image4 }) {
-        EXPECT_TRUE(pictures.designPicture({ eye, 1 })->decoded());
+    for (const ElementName eye : { Image1, Image3, Image4 }) {
+        const core::Picture *icon = pictures.designPicture({ eye, 1 });
+        EXPECT_TRUE(icon->pixels().empty());
+        EXPECT_EQ(icon->indices().size(), 32u * 32u);
+        EXPECT_EQ(icon->palette().size(), 17u);
     }
-    const core::Picture *third = pictures.designPicture({ Image5, 3 });
-    EXPECT_EQ(third->width(), 256);
-    EXPECT_EQ(third->pixels().size(), 256u * 192u);
-    EXPECT_TRUE(third->decoded());
-    EXPECT_FALSE(pictures.designPicture({ Image5, 4 })->decoded()) << "only the one asked for";
 }
 
 TEST(Form1Pictures, WindowIconIsThePigFaceSymbolItself)
@@ -134,8 +141,8 @@ TEST(VersionLogo, IsTheOpaqueLogoBitmapDecodedAtEachCall)
     EXPECT_EQ(first.width(), 96);
     EXPECT_EQ(first.height(), 96);
     EXPECT_FALSE(first.masked());
-    EXPECT_NE(first.pixels().data(), second.pixels().data());
-    EXPECT_TRUE(std::ranges::equal(first.pixels(), decodeBitmap(storedFile("logo.bmp")).pixels()));
+    EXPECT_NE(first.indices().data(), second.indices().data());
+    EXPECT_EQ(pixelsOf(first), pixelsOf(decodeBitmap(storedFile("logo.bmp"))));
 }
 
 TEST(WindowIconFile, IsThePigFaceFileStoredOnce)

@@ -1,18 +1,21 @@
 #include "assets/decode.h"
 
 #include "fixture_files.h"
+#include "picture_pixels.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
+#include <span>
 #include <string>
-#include <string_view>
 
 namespace mirutena::assets {
 namespace {
 
 using namespace fixtures;
+using testing::pixelsOf;
+using testing::viewsInto;
 
 // Distinct colours: the blue component is the index.
 std::uint32_t colourOf(unsigned index)
@@ -41,11 +44,6 @@ std::vector<std::uint32_t> opaquePixels(const Rows &rows)
     return pixels;
 }
 
-std::vector<std::uint32_t> pixelsOf(const core::Picture &picture)
-{
-    return { picture.pixels().begin(), picture.pixels().end() };
-}
-
 const Rows fourBitRows { { 1, 2, 3, 4, 5 }, { 6, 7, 8, 9, 10 }, { 11, 12, 13, 14, 15 } };
 
 TEST(DecodeBitmap, ReadsEightBitRowsBottomUpSkippingTheirPadding)
@@ -57,6 +55,44 @@ TEST(DecodeBitmap, ReadsEightBitRowsBottomUpSkippingTheirPadding)
     EXPECT_EQ(picture.height(), 2);
     EXPECT_FALSE(picture.masked());
     EXPECT_EQ(pixelsOf(picture), opaquePixels(rows));
+}
+
+// Top-down rows are used in place where they are 8-bit, unpadded and
+// aligned; any other file's indices are copied, top row first.
+TEST(DecodeBitmap, ReadsTopDownRowsInPlaceWhereTheyCanServeAsTheyAre)
+{
+    const Rows eight { { 0, 1, 2, 3 }, { 10, 20, 30, 255 }, { 7, 7, 7, 7 } };
+    const Rows padded { { 0, 1, 2, 3, 4 }, { 10, 20, 30, 40, 255 } };
+    struct Case
+    {
+        const char *name;
+        Rows rows;
+        unsigned bits;
+        Order order;
+        std::size_t shift; // bytes the file lies off an aligned address
+        bool inPlace;
+    };
+    const Case cases[] = {
+        { "EightBitTopDown", eight, 8, Order::TopDown, 0, true },
+        { "EightBitTopDownMisaligned", eight, 8, Order::TopDown, 1, false },
+        { "EightBitTopDownPadded", padded, 8, Order::TopDown, 0, false },
+        { "EightBitBottomUp", eight, 8, Order::BottomUp, 0, false },
+        { "FourBitTopDown", fourBitRows, 4, Order::TopDown, 0, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = bitmapFile(c.rows, colours(1u << c.bits), c.bits, 0, c.order);
+        Bytes shifted(c.shift);
+        shifted.insert(shifted.end(), file.begin(), file.end());
+        const std::span<const std::uint8_t> stored = std::span(shifted).subspan(c.shift);
+        const core::Picture picture = decodeBitmap(stored);
+        EXPECT_EQ(picture.width(), static_cast<int>(c.rows[0].size()));
+        EXPECT_EQ(picture.height(), static_cast<int>(c.rows.size()));
+        EXPECT_FALSE(picture.masked());
+        EXPECT_TRUE(picture.indexed());
+        EXPECT_EQ(pixelsOf(picture), opaquePixels(c.rows));
+        EXPECT_EQ(viewsInto(picture, stored), c.inPlace);
+    }
 }
 
 TEST(DecodeBitmap, ReadsFourBitPixelsLeftPixelInTheHighHalf)
@@ -111,6 +147,24 @@ TEST(DecodeIcon, TakesTheDepthFromTheImageAndClearsMaskedPixels)
         }
     }
     EXPECT_EQ(pixelsOf(picture), expected);
+    // Its own indices, and one palette entry more for the transparent pixels.
+    EXPECT_TRUE(picture.indexed());
+    EXPECT_EQ(picture.palette().size(), 17u);
+    EXPECT_EQ(picture.palette()[16], 0u);
+}
+
+// With all 256 entries taken, none is left for the transparent pixels: the
+// icon holds its colours instead.
+TEST(DecodeIcon, HoldsTheColoursWhereAFullPaletteLeavesNoEntryForTransparency)
+{
+    const Rows rows { { 0, 255, 17, 200 }, { 9, 9, 128, 1 } };
+    const Rows mask { { 0, 1, 0, 0 }, { 0, 0, 0, 1 } };
+    const core::Picture picture = decodeIcon(iconFile(rows, mask, colours(256), 8));
+    std::vector<std::uint32_t> expected = opaquePixels(rows);
+    expected[1] = expected[7] = 0;
+    EXPECT_TRUE(picture.masked());
+    EXPECT_FALSE(picture.indexed());
+    EXPECT_EQ(pixelsOf(picture), expected);
 }
 
 // Malformed files. Bitmap fields: signature 0, pixel offset 10, header size
@@ -131,6 +185,12 @@ struct Malformed
 Bytes validBitmap()
 {
     return bitmapFile(fourBitRows, colours(16), 4, 16); // 130 bytes, pixels at 118
+}
+
+Bytes validTopDownBitmap()
+{
+    // 4 x 2 at 8 bits: 1088 bytes, pixels at 1080.
+    return bitmapFile({ { 1, 2, 3, 4 }, { 5, 6, 7, 8 } }, colours(256), 8, 0, Order::TopDown);
 }
 
 Bytes validIcon()
@@ -158,8 +218,22 @@ const Malformed malformed[] = {
         "width 100000 outside" },
     { "BitmapZeroHeight", decodeBitmap, [] { return patched32(validBitmap(), 22, 0); },
         "height 0 outside" },
-    { "BitmapTopDownRows", decodeBitmap, [] { return patched32(validBitmap(), 22, 0xFFFFFFFD); },
-        "height -3 outside" },
+    { "BitmapTopDownHugeHeight", decodeBitmap,
+        [] { return patched32(validTopDownBitmap(), 22, 0u - 5000u); },
+        "height (top-down) 5000 outside" },
+    { "BitmapTopDownMostNegativeHeight", decodeBitmap,
+        [] { return patched32(validTopDownBitmap(), 22, 0x80000000); },
+        "height (top-down) 2147483648 outside" },
+    { "BitmapTopDownRowsCut", decodeBitmap, [] { return truncated(validTopDownBitmap(), 1087); },
+        "pixel rows past the end of the file" },
+    { "BitmapTopDownPixelsInsidePalette", decodeBitmap,
+        [] { return patched32(validTopDownBitmap(), 10, 1076); },
+        "pixel data offset 1076 lies inside the headers or palette" },
+    { "BitmapTopDownIndexOutsidePalette", decodeBitmap,
+        [] {
+            return patched32(validTopDownBitmap(), 46, 8); // indices up to 8, eight colours
+        },
+        "pixel index 8 outside the palette of 8 entries" },
     { "BitmapHugeHeight", decodeBitmap, [] { return patched32(validBitmap(), 22, 5000); },
         "height 5000 outside" },
     { "BitmapLargestSidesInATinyFile", decodeBitmap,
@@ -251,37 +325,6 @@ TEST_P(MalformedFile, IsRefusedWithAMessageNamingTheFault)
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedFile, ::testing::ValuesIn(malformed),
     [](const ::testing::TestParamInfo<Malformed> &c) { return c.param.name; });
-
-// Decoding late checks all but the pixel values at once, so that a damaged
-// built-in file fails at start-up, not at its first showing.
-TEST(DecodeBitmapWhenUsed, RefusesAMalformedBitmapAtOnceSaveAnIndexOutsideThePalette)
-{
-    for (const Malformed &c : malformed) {
-        if (c.decode != decodeBitmap) {
-            continue;
-        }
-        SCOPED_TRACE(c.name);
-        const Bytes file = c.file();
-        if (std::string_view(c.name) == "BitmapIndexOutsidePalette") {
-            const core::Picture late = decodeBitmapWhenUsed(file);
-            EXPECT_THROW(late.pixels(), DecodeError);
-        } else {
-            EXPECT_THROW(decodeBitmapWhenUsed(file), DecodeError);
-        }
-    }
-}
-
-TEST(DecodeBitmapWhenUsed, GivesTheSizeAtOnceAndThePixelsAtFirstUse)
-{
-    const Bytes file = bitmapFile(fourBitRows, colours(16), 4, 0);
-    const core::Picture late = decodeBitmapWhenUsed(file);
-    EXPECT_FALSE(late.decoded());
-    EXPECT_EQ(late.width(), 5);
-    EXPECT_EQ(late.height(), 3);
-    EXPECT_FALSE(late.masked());
-    EXPECT_EQ(pixelsOf(late), pixelsOf(decodeBitmap(file)));
-    EXPECT_TRUE(late.decoded());
-}
 
 } // namespace
 } // namespace mirutena::assets

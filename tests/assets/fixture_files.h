@@ -47,12 +47,18 @@ inline Bytes truncated(Bytes file, std::size_t size)
     return file;
 }
 
-// Rows stored bottom-up at 1, 4 or 8 bits, each padded to 4 bytes; the
-// leftmost pixel takes the highest bits of its byte.
-inline Bytes packRows(const Rows &rows, unsigned bits)
+enum class Order { BottomUp, TopDown };
+
+// Rows stored at 1, 4 or 8 bits, each padded to 4 bytes; the leftmost pixel
+// takes the highest bits of its byte.
+inline Bytes packRows(const Rows &rows, unsigned bits, Order order = Order::BottomUp)
 {
+    Rows stored = rows;
+    if (order == Order::BottomUp) {
+        std::reverse(stored.begin(), stored.end());
+    }
     Bytes out;
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+    for (auto row = stored.begin(); row != stored.end(); ++row) {
         const std::size_t start = out.size();
         unsigned byte = 0;
         unsigned filled = 0;
@@ -98,34 +104,40 @@ inline void putPalette(Bytes &out, const std::vector<std::uint32_t> &palette)
     }
 }
 
+// Top-down rows are marked by a negative height and start at a multiple of
+// 4 bytes into the file, as the built-in portraits do.
 inline Bytes bitmapFile(const Rows &rows, const std::vector<std::uint32_t> &palette, unsigned bits,
-    unsigned coloursUsed)
+    unsigned coloursUsed, Order order = Order::BottomUp)
 {
-    const Bytes pixels = packRows(rows, bits);
-    const auto offset = static_cast<std::uint32_t>(14 + 40 + 4 * palette.size());
+    const Bytes pixels = packRows(rows, bits, order);
+    const auto headers = static_cast<std::uint32_t>(14 + 40 + 4 * palette.size());
+    const std::uint32_t offset = order == Order::TopDown ? (headers + 3) / 4 * 4 : headers;
+    const auto height = static_cast<std::uint32_t>(rows.size());
     Bytes out { 'B', 'M' };
     put32(out, offset + static_cast<std::uint32_t>(pixels.size()));
     put32(out, 0);
     put32(out, offset);
     putInfoHeader(out, static_cast<std::uint32_t>(rows[0].size()),
-        static_cast<std::uint32_t>(rows.size()), bits, static_cast<std::uint32_t>(pixels.size()),
-        coloursUsed);
+        order == Order::TopDown ? 0u - height : height, bits,
+        static_cast<std::uint32_t>(pixels.size()), coloursUsed);
     putPalette(out, palette);
+    out.resize(offset);
     out.insert(out.end(), pixels.begin(), pixels.end());
     return out;
 }
 
-// A one-image 4-bit icon whose directory entry gives planes 0 and bit
-// count 0, as the built-in icons do. Mask bit 1 is transparent.
-inline Bytes iconFile(const Rows &rows, const Rows &mask, const std::vector<std::uint32_t> &palette)
+// A one-image icon, 4-bit unless told, whose directory entry gives planes 0
+// and bit count 0, as the built-in icons do. Mask bit 1 is transparent.
+inline Bytes iconFile(const Rows &rows, const Rows &mask, const std::vector<std::uint32_t> &palette,
+    unsigned bits = 4)
 {
     const auto width = static_cast<std::uint32_t>(rows[0].size());
     const auto height = static_cast<std::uint32_t>(rows.size());
-    const Bytes colour = packRows(rows, 4);
+    const Bytes colour = packRows(rows, bits);
     const Bytes andMask = packRows(mask, 1);
     Bytes image;
-    putInfoHeader(
-        image, width, 2 * height, 4, static_cast<std::uint32_t>(colour.size() + andMask.size()), 0);
+    putInfoHeader(image, width, 2 * height, bits,
+        static_cast<std::uint32_t>(colour.size() + andMask.size()), 0);
     putPalette(image, palette);
     image.insert(image.end(), colour.begin(), colour.end());
     image.insert(image.end(), andMask.begin(), andMask.end());

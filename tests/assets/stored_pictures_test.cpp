@@ -2,6 +2,7 @@
 // its artwork for the gadget to look right.
 #include "assets/decode.h"
 #include "assets/stored_files.h"
+#include "picture_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ constexpr Catalogued icon(std::string_view name)
 
 constexpr Catalogued portrait(std::string_view name)
 {
-    return { name, 256, 192, 50230 };
+    return { name, 256, 192, 50232 };
 }
 
 const Catalogued catalogue[] = {
@@ -53,7 +54,7 @@ const Catalogued catalogue[] = {
     icon("symbol2_umbrella.ico"),
     icon("symbol3_snowman.ico"),
     icon("symbol4_pig.ico"),
-    { "logo.bmp", 96, 96, 4726 },
+    { "logo.bmp", 96, 96, 4728 },
 };
 
 bool isIcon(std::string_view name)
@@ -111,7 +112,7 @@ TEST(StoredPictures, DecodeToTheirCataloguedSizeAndKind)
         EXPECT_EQ(picture.width(), c.width);
         EXPECT_EQ(picture.height(), c.height);
         EXPECT_EQ(picture.masked(), isIcon(c.name));
-        const auto drawnPixels = std::ranges::count_if(picture.pixels(), drawn);
+        const auto drawnPixels = std::ranges::count_if(testing::pixelsOf(picture), drawn);
         if (isIcon(c.name)) {
             // A motif on a transparent ground.
             EXPECT_GT(drawnPixels, 0);
@@ -234,8 +235,8 @@ TEST(EyePictures, StartPictureIsTheClosedFrameWithABlackBrowAdded)
                 }
             }
         }
-        EXPECT_FALSE(std::ranges::equal(start.pixels(), closed.pixels()));
-        EXPECT_FALSE(std::ranges::equal(start.pixels(), open.pixels()));
+        EXPECT_NE(testing::pixelsOf(start), testing::pixelsOf(closed));
+        EXPECT_NE(testing::pixelsOf(start), testing::pixelsOf(open));
     }
 }
 

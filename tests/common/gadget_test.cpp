@@ -182,13 +182,13 @@ TEST(Gadget, RepaintsExactlyWhatATickChangedOnceAndNothingOnAQuietTick)
     EXPECT_EQ(quiet, 1) << "the eyes staying open in the same minute";
 }
 
-TEST(Gadget, APortraitNoLongerShownIsForgottenByTheFrontEndThenReleased)
+TEST(Gadget, APortraitNoLongerShownIsForgottenByTheFrontEndWithItsPatches)
 {
     Fixture f;
     f.gadget.start();
     f.tickAt(12, 34, 56); // the eyes open: the portrait's patches are made
     const core::Picture *old = f.table().at({ Image5, 0 }).picture;
-    ASSERT_TRUE(old->decoded());
+    ASSERT_NE(old, nullptr);
     std::vector<const core::Picture *> patches;
     for (const core::Picture &patch : f.gadget.eyePatches().patchesOf(old))
         patches.push_back(&patch);
@@ -201,14 +201,13 @@ TEST(Gadget, APortraitNoLongerShownIsForgottenByTheFrontEndThenReleased)
     std::vector<const core::Picture *> expected = patches;
     expected.push_back(old);
     EXPECT_EQ(f.frontEnd.forgotten, expected) << "every view of its pixels, then the portrait";
-    EXPECT_FALSE(old->decoded());
     EXPECT_TRUE(f.gadget.eyePatches().patchesOf(old).empty());
-    for (int k = 1; k <= 6; ++k) {
-        const core::Picture *portrait = f.table().at({ Image5, k }).picture;
-        if (portrait != now) {
-            EXPECT_FALSE(portrait->decoded()) << "portrait " << k;
-        }
-    }
+
+    // The same portrait picked again forgets nothing.
+    f.frontEnd.forgotten.clear();
+    f.tickAt(12, 40, 1);
+    ASSERT_EQ(f.table().at({ Image5, 0 }).picture, now);
+    EXPECT_TRUE(f.frontEnd.forgotten.empty());
 }
 
 TEST(Gadget, OnlyARightPressOnTheBarePortraitPopsUpTheMenuAtThePointer)

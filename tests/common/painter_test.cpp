@@ -34,8 +34,8 @@ public:
 
     void drawPicture(const core::Picture &picture, int x, int y) override
     {
-        // As every real canvas does: the pixels are read, decoding them.
-        EXPECT_EQ(picture.pixels().size(),
+        // A real canvas reads every pixel, in one form or the other.
+        EXPECT_EQ(picture.indexed() ? picture.indices().size() : picture.pixels().size(),
             static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(picture.height()));
         draws.push_back({ &picture, {}, x, y });
     }
@@ -148,15 +148,13 @@ TEST(PainterPatches, ACanvasThatBlendsAsThePatchesDrawsABlinkAsOneCopy)
 
 // A small stack, topmost first: an icon over an opaque cover, and under the
 // cover an opaque picture wholly within it, an icon partly within it and an
-// opaque picture of exactly its size, each picture decoded only when read.
+// opaque picture of exactly its size.
 struct CoveredStack
 {
-    static core::Picture lazy(int side, bool masked)
+    static core::Picture blank(int side, bool masked)
     {
-        return { side, side, masked, [side, masked] {
-                    return core::Picture(side, side,
-                        std::vector<std::uint32_t>(static_cast<std::size_t>(side * side)), masked);
-                } };
+        return { side, side, std::vector<std::uint32_t>(static_cast<std::size_t>(side * side)),
+            masked };
     }
     static core::Element at(core::ElementId id, int x, int y, const core::Picture &picture)
     {
@@ -170,11 +168,11 @@ struct CoveredStack
         return element;
     }
 
-    core::Picture icon = lazy(10, true);
-    core::Picture cover = lazy(10, false);
-    core::Picture small = lazy(4, false);
-    core::Picture partly = lazy(10, true);
-    core::Picture same = lazy(10, false);
+    core::Picture icon = blank(10, true);
+    core::Picture cover = blank(10, false);
+    core::Picture small = blank(4, false);
+    core::Picture partly = blank(10, true);
+    core::Picture same = blank(10, false);
     static std::vector<core::Element> stack(std::vector<core::Element> shown)
     {
         // The eyes, which the patches ask for, empty.
@@ -196,7 +194,7 @@ struct CoveredStack
     core::EyePatches patches { table };
 };
 
-TEST(PainterCovering, AnElementWhollyUnderAnOpaquePictureWithinTheAreaIsNeitherDrawnNorDecoded)
+TEST(PainterCovering, AnElementWhollyUnderAnOpaquePictureWithinTheAreaIsNotDrawn)
 {
     struct Case
     {
@@ -226,13 +224,10 @@ TEST(PainterCovering, AnElementWhollyUnderAnOpaquePictureWithinTheAreaIsNeitherD
         for (core::Picture CoveredStack::*picture : c.drawn)
             expected.push_back(&(stack.*picture));
         EXPECT_EQ(drawn, expected);
-        for (const core::Picture *picture :
-            { &stack.icon, &stack.cover, &stack.small, &stack.partly, &stack.same })
-            EXPECT_EQ(picture->decoded(), std::ranges::count(expected, picture) == 1);
     }
 }
 
-TEST(PainterCovering, PaintingTheWindowDecodesOnlyTheShownPortrait)
+TEST(PainterCovering, PaintingTheWindowDrawsOnlyTheShownPortrait)
 {
     for (int shown = 1; shown <= 6; ++shown) {
         SCOPED_TRACE("portrait " + std::to_string(shown));
@@ -248,9 +243,13 @@ TEST(PainterCovering, PaintingTheWindowDecodesOnlyTheShownPortrait)
         for (const bool blendsAsPatches : { false, true }) {
             RecordingCanvas canvas(blendsAsPatches);
             painter.paint(canvas, core::clientArea);
-            for (int k = 1; k <= 6; ++k)
-                EXPECT_EQ(table.at({ Image5, k }).picture->decoded(), k == shown)
+            for (int k = 1; k <= 6; ++k) {
+                const core::Picture *portrait = table.at({ Image5, k }).picture;
+                EXPECT_EQ(
+                    std::ranges::count(canvas.draws, portrait, &RecordingCanvas::Draw::picture),
+                    k == shown ? 1 : 0)
                     << "portrait " << k;
+            }
         }
     }
 }

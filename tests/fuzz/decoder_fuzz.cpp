@@ -15,11 +15,16 @@ void tryDecode(mirutena::core::Picture (*decode)(std::span<const std::uint8_t>),
         const mirutena::core::Picture picture = decode(input);
         const auto side
             = [](int value) { return value >= 1 && value <= mirutena::assets::maxPictureSide; };
+        const std::size_t size = static_cast<std::size_t>(picture.width())
+            * static_cast<std::size_t>(picture.height());
         if (!side(picture.width()) || !side(picture.height())
-            || picture.pixels().size()
-                != static_cast<std::size_t>(picture.width())
-                    * static_cast<std::size_t>(picture.height())) {
+            || (picture.indexed() ? picture.indices().size() : picture.pixels().size()) != size) {
             __builtin_trap();
+        }
+        // Every index names a palette entry.
+        for (const std::uint8_t index : picture.indices()) {
+            if (index >= picture.palette().size())
+                __builtin_trap();
         }
     } catch (const mirutena::assets::DecodeError &) {
     }

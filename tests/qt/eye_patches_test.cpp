@@ -1,6 +1,4 @@
-#include "assets/decode.h"
 #include "assets/pictures.h"
-#include "assets/stored_files.h"
 #include "core/eye_patches.h"
 #include "core/form1_design.h"
 #include "qt/fonts.h"
@@ -11,7 +9,8 @@
 
 #include <QPainter>
 
-#include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 namespace uitest {
@@ -50,16 +49,6 @@ QImage drawnApart(const core::ElementTable &table)
         const core::Element &element = table.at({ name, 0 });
         painter.drawImage(qt::qtRect(element.pixelRect()).topLeft(), qt::imageOf(*element.picture));
     }
-    return shot;
-}
-
-QImage paintedBy(qt::ElementPainter &painter, const QRect &area)
-{
-    QImage shot(client.size(), QImage::Format_RGB32);
-    shot.fill(Qt::black);
-    QPainter onShot(&shot);
-    onShot.setClipRect(area);
-    painter.paint(onShot, area);
     return shot;
 }
 
@@ -114,35 +103,58 @@ TEST(EyePatches, AreLeftAloneWhereAnotherElementShowsOverTheEyes)
     EXPECT_EQ(patches.covering(wider), nullptr);
 }
 
-TEST(LateDecoding, APortraitDecodedAtItsFirstShowingDrawsAsOneDecodedAtStart)
+// An indexed picture's image is drawn from the picture's own indices, kept
+// when the image is copied and drawn as the painter does, and shows the
+// picture's colours.
+TEST(IndexedImages, AreThePicturesOwnIndicesAndShowTheirColours)
 {
-    const assets::Form1Pictures late;
-    const assets::Form1Pictures early;
-    for (int k = 1; k <= 6; ++k)
-        early.designPicture({ Image5, k })->pixels();
+    const assets::Form1Pictures pictures;
+    const core::ElementId ids[] = { { Image5, 1 }, { Image5, 6 }, { Image1, 4 }, { Image3, 2 } };
+    for (const core::ElementId &id : ids) {
+        SCOPED_TRACE(core::elementName(id));
+        const core::Picture &picture = *pictures.designPicture(id);
+        ASSERT_TRUE(picture.indexed());
+        const QImage image = qt::imageOf(picture);
+        EXPECT_EQ(image.format(), QImage::Format_Indexed8);
+        EXPECT_EQ(image.constBits(), picture.indices().data());
+        EXPECT_EQ(image.hasAlphaChannel(), picture.masked());
 
-    qt::LabelFonts fonts(gadgetFamily());
-    core::ElementTable lateTable = tableOf(late);
-    core::ElementTable earlyTable = tableOf(early);
-    core::EyePatches latePatches(lateTable);
-    core::EyePatches earlyPatches(earlyTable);
-    qt::ElementPainter latePainter(lateTable, latePatches, fonts);
-    qt::ElementPainter earlyPainter(earlyTable, earlyPatches, fonts);
-    for (int portrait = 1; portrait <= 6; ++portrait) {
-        SCOPED_TRACE("portrait " + std::to_string(portrait));
-        ASSERT_FALSE(late.designPicture({ Image5, portrait })->decoded());
-        show(lateTable, portrait, 1);
-        show(earlyTable, portrait, 1);
-        const QImage lateShot = paintedBy(latePainter, client);
-        EXPECT_TRUE(late.designPicture({ Image5, portrait })->decoded());
-        EXPECT_EQ(lateShot, paintedBy(earlyPainter, client));
-        // Its eyes, from a patch now, too.
-        show(lateTable, portrait, 2);
-        show(earlyTable, portrait, 2);
-        const QRect eyes(169, 75, 63, 32);
-        EXPECT_EQ(paintedBy(latePainter, eyes), paintedBy(earlyPainter, eyes));
-        EXPECT_EQ(paintedBy(latePainter, eyes).copy(eyes), drawnApart(earlyTable).copy(eyes));
+        QImage held = image;
+        QImage shot(picture.width(), picture.height(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(Qt::transparent);
+        QPainter(&shot).drawImage(0, 0, held);
+        EXPECT_EQ(held.constBits(), picture.indices().data()) << "copied when drawn";
+        int wrong = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (shot.pixel(x, y) != qUnpremultiply(picture.pixel(x, y)) && ++wrong <= 3)
+                    ADD_FAILURE() << "at " << x << ", " << y;
+            }
+        }
     }
+}
+
+// Qt's raster engine hands a tall palette image to a pool of threads, whose
+// stacks and heaps would cost more memory than the palette saves.
+TEST(IndexedImages, PaintTheWholeWindowWithoutStartingThreads)
+{
+    const auto threads = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+            std::filesystem::directory_iterator {});
+    };
+    const assets::Form1Pictures pictures;
+    core::ElementTable table = tableOf(pictures);
+    core::EyePatches patches(table);
+    qt::LabelFonts fonts(gadgetFamily());
+    qt::ElementPainter painter(table, patches, fonts);
+    const auto before = threads();
+    for (int portrait = 1; portrait <= 6; ++portrait) {
+        show(table, portrait, 1);
+        QImage shot(client.size(), QImage::Format_RGB32);
+        QPainter onShot(&shot);
+        painter.paint(onShot, client);
+    }
+    EXPECT_EQ(threads(), before);
 }
 
 } // namespace

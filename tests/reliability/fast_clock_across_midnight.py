@@ -6,10 +6,11 @@ Year's Eve, in one of two runs of some seconds each:
           stays put within each day, ending at x = 249;
   memory  at 1800 times: over 24 hours of the gadget's time, some fifty
           redraws, its private memory stays bounded: from four hours in it
-          never grows by more than all six portraits' pixels and patches
-          could take. The C library's heap keeps some of what a released
-          portrait gives back, so the growth is not nil; that a portrait no
-          longer shown is released is the common layer's test.
+          never grows by more than a leak at each redraw would soon pass.
+          The growth is not nil: the glyph caches grow, and on a loaded
+          machine Qt may paint a large picture with a pool of threads, each
+          with a heap of its own that stays; that a portrait no longer
+          shown is forgotten is the common layer's test.
 
 What it exercises is the redraw and the date, not the steady tick: the tick
 timer still comes about once a real second (libfaketime speeds up the clock
@@ -44,9 +45,10 @@ DATE_SHOTS = (3, 5, 9, 11)
 # later. It still grows by some 30 KiB over the day, in steps as each hour
 # digit is first drawn and Qt caches its glyph.
 MEMORY_FROM, MEMORY_TO = 8, 56
-# Each portrait's pixels and its three eye patches: a leak at each redraw
-# passes this within a few redraws.
-MEMORY_SLACK_KIB = 6 * (256 * 192 * 4 + 3 * 63 * 32 * 4) // 1024
+# Room for the glyph caches' steps (some 60 KiB) and the heaps of a paint
+# thread pool (some 700 KiB seen on a loaded machine); a leak of a
+# portrait's worth of pixels at each redraw passes this within seven.
+MEMORY_SLACK_KIB = 1296
 # Expected some 45 in the 48 s compared; fewer means the clock or the
 # redraw did not run as this test assumes.
 FEWEST_REDRAWS = 30

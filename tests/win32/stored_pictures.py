@@ -1,8 +1,8 @@
 """The built-in pictures read from their stored files, for checks that
 compare what the window shows with what it was given to show.
 
-Only what the stored files use: bottom-up palette bitmaps of 4 or 8 bits
-and 32 x 32 icons of 4 bits with a transparency mask.
+Only what the stored files use: top-down palette bitmaps of 4 or 8 bits
+and 32 x 32 icons of 4 bits with a transparency mask, bottom-up.
 """
 
 import os
@@ -27,7 +27,7 @@ class Picture:
         return self.rows[y][x]
 
 
-def _rows_of_indices(data, offset, width, height, bits):
+def _rows_of_indices(data, offset, width, height, bits, top_down=False):
     stride = (width * bits + 31) // 32 * 4
     rows = []
     for y in range(height):
@@ -40,7 +40,7 @@ def _rows_of_indices(data, offset, width, height, bits):
             rows.append([(row[x // 8] >> (7 - x % 8)) & 1 for x in range(width)])
         else:
             raise ValueError(f'{bits} bits a pixel')
-    return rows[::-1]
+    return rows if top_down else rows[::-1]
 
 
 def _palette(data, offset, entries):
@@ -61,8 +61,11 @@ def read(name):
     with open(os.path.join(PICTURES, name), 'rb') as stored:
         data = stored.read()
     if name.endswith('.bmp'):
-        height = struct.unpack_from('<i', data, 22)[0]
-        _, _, palette, _, rows = _dib(data, 14, height)
+        # A negative height: rows stored top first, where the file header says.
+        pixels = struct.unpack_from('<I', data, 10)[0]
+        height = -struct.unpack_from('<i', data, 22)[0]
+        width, bits, palette, _, _ = _dib(data, 14, 0)
+        rows = _rows_of_indices(data, pixels, width, height, bits, top_down=True)
         return Picture([[palette[i] for i in row] for row in rows])
     # An icon: the directory's one entry, then the colour rows and the mask.
     image = struct.unpack_from('<I', data, 6 + 12)[0]

@@ -6,13 +6,14 @@
 #include <array>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 namespace mirutena::assets {
 
-// The main window's pictures, alive as long as this object: the icons
-// decoded when the window is built, each portrait when it is drawn. Every
-// element that shows a picture holds a pointer into it; nothing is copied.
+// The main window's pictures, alive as long as this object, decoded when
+// the window is built: the icons into small palette pictures of their own,
+// the portraits as views of their built-in files, which costs them no
+// memory. Every element that shows a picture holds a pointer into it;
+// nothing is copied.
 class Form1Pictures
 {
 public:
@@ -26,17 +27,11 @@ public:
     const core::Picture *designPicture(core::ElementId id) const;
     // The window icon: the very same object as the pig-face symbol, Image1(4).
     const core::Picture &windowIcon() const;
-    // Takes back the pixels of one of the portraits, which decodes anew when
-    // next drawn; any other picture is left alone. The portraits decode into
-    // one buffer in turn, so that picking another allocates nothing.
-    void release(const core::Picture *portrait);
 
 private:
     std::array<core::Picture, 5> symbols_; // Image1(0) to Image1(4)
     std::array<core::Picture, 3> firstEye_; // Image3: start, open, closed
     std::array<core::Picture, 3> secondEye_; // Image4: start, open, closed
-    // The storage of the last portrait released, for the next to decode into.
-    std::vector<std::uint32_t> portraitSlot_;
     std::array<core::Picture, 6> portraits_; // Image5(1) to Image5(6)
 };
 

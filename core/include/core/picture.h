@@ -1,28 +1,22 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
 namespace mirutena::core {
 
-// An immutable decoded picture: premultiplied ARGB32 pixels, row by row from
-// the top. Elements hold pictures by pointer and share them; a picture is
-// never copied once decoded, and lives as long as the window that owns it.
-// A picture may also be made from its size and a decoder, and decodes when
-// its pixels are first asked for: a large picture that may never be shown
-// then costs no time at start-up and no memory until it is. Such a picture
-// may give its pixels back once nothing shows it, and decodes them anew when
-// they are next asked for.
+// An immutable picture, row by row from the top, in one of two forms:
+// premultiplied ARGB32 pixels, or 8-bit colour indices into a palette of
+// premultiplied ARGB32 colours (a masked picture's transparent pixels are an
+// entry 0x00000000). Indexed pictures own their indices, or view bytes that
+// outlive them, such as a file built into the program: a view costs no
+// memory of its own. Elements hold pictures by pointer and share them; a
+// picture is never copied, and lives as long as the window that owns it.
 class Picture
 {
 public:
-    // Gives the very same picture as its pixels would, or throws.
-    using Decoder = std::function<Picture()>;
-
     Picture(int width, int height, std::vector<std::uint32_t> pixels, bool masked)
         : width_(width)
         , height_(height)
@@ -30,16 +24,30 @@ public:
         , pixels_(std::move(pixels))
     {
     }
-    Picture(int width, int height, bool masked, Decoder decode)
+    // Indexed, owning its indices.
+    Picture(int width, int height, std::vector<std::uint8_t> indices,
+        std::vector<std::uint32_t> palette, bool masked)
         : width_(width)
         , height_(height)
         , masked_(masked)
-        , decoded_(false)
-        , decode_(std::move(decode))
+        , ownIndices_(std::move(indices))
+        , indices_(ownIndices_)
+        , palette_(std::move(palette))
+    {
+    }
+    // Indexed, viewing indices that must outlive the picture.
+    Picture(int width, int height, std::span<const std::uint8_t> indices,
+        std::vector<std::uint32_t> palette, bool masked)
+        : width_(width)
+        , height_(height)
+        , masked_(masked)
+        , indices_(indices)
+        , palette_(std::move(palette))
     {
     }
     Picture(const Picture &) = delete;
     Picture &operator=(const Picture &) = delete;
+    // A moved vector keeps its buffer, so a view of owned indices stays valid.
     Picture(Picture &&) = default;
     Picture &operator=(Picture &&) = default;
 
@@ -47,50 +55,28 @@ public:
     int height() const { return height_; }
     // True for icons, which are drawn through their transparency mask.
     bool masked() const { return masked_; }
-    // False until the pixels of a picture made from a decoder are asked for,
-    // and again once it has released them.
-    bool decoded() const { return decoded_; }
-    std::span<const std::uint32_t> pixels() const
-    {
-        if (!decoded_)
-            decodeNow();
-        return pixels_;
-    }
-    // Gives back the pixels of a picture made from a decoder, their storage
-    // for another picture to reuse; a view of them held elsewhere is left
-    // dangling, so let go of those first. Empty where nothing was decoded.
-    std::vector<std::uint32_t> release()
-    {
-        if (!decode_ || !decoded_)
-            return {};
-        decoded_ = false;
-        return std::exchange(pixels_, {});
-    }
+    bool indexed() const { return !palette_.empty(); }
+    // The ARGB form's pixels; empty for an indexed picture.
+    std::span<const std::uint32_t> pixels() const { return pixels_; }
+    // The indexed form's indices, width() a row, and its palette; empty for
+    // an ARGB picture.
+    std::span<const std::uint8_t> indices() const { return indices_; }
+    std::span<const std::uint32_t> palette() const { return palette_; }
     std::uint32_t pixel(int x, int y) const
     {
-        return pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_)
-            + static_cast<std::size_t>(x)];
+        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_)
+            + static_cast<std::size_t>(x);
+        return indexed() ? palette_[indices_[at]] : pixels_[at];
     }
 
 private:
-    void decodeNow() const
-    {
-        Picture decoded = decode_();
-        if (decoded.width_ != width_ || decoded.height_ != height_ || decoded.masked_ != masked_
-            || !decoded.decoded())
-            throw std::logic_error(
-                "a picture decoded late differs from its announced size or kind");
-        pixels_ = std::move(decoded.pixels_);
-        decoded_ = true;
-    }
-
     int width_;
     int height_;
     bool masked_;
-    // Filled on use by decode_; the picture looks the same before.
-    mutable bool decoded_ = true;
-    mutable std::vector<std::uint32_t> pixels_;
-    Decoder decode_;
+    std::vector<std::uint32_t> pixels_;
+    std::vector<std::uint8_t> ownIndices_;
+    std::span<const std::uint8_t> indices_;
+    std::vector<std::uint32_t> palette_;
 };
 
 } // namespace mirutena::core

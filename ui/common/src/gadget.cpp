@@ -64,14 +64,14 @@ void Gadget::Timer1_Timer()
 void Gadget::releasePortrait(const core::Picture *portrait)
 {
     // The store Image5(1) lies under the shown portrait: a portrait that
-    // Image5(0) no longer holds is seen nowhere until it is picked again.
-    if (!portrait || !portrait->decoded())
+    // Image5(0) no longer holds is seen nowhere until it is picked again, so
+    // what the front end and the eyes hold for it can go.
+    if (!portrait)
         return;
     for (const core::Picture &patch : patches_.patchesOf(portrait))
         frontEnd_.forgetPicture(patch);
     patches_.forget(portrait);
     frontEnd_.forgetPicture(*portrait);
-    pictures_.release(portrait);
 }
 
 std::span<const core::Rect> Gadget::areasToRepaint(std::optional<int> frameBefore)

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QRect>
 
+#include <algorithm>
+
 namespace mirutena::qt {
 
 ElementPainter::ElementPainter(
@@ -14,8 +16,10 @@ ElementPainter::ElementPainter(
     : fonts_(fonts)
     , loop_(table, patches)
 {
+    // The portraits only when drawn: one shows at a time.
     for (const core::Element &element : table.stack()) {
-        if (element.picture && element.picture->decoded() && !images_.contains(element.picture))
+        if (element.picture && element.id.name != core::ElementName::Image5
+            && !images_.contains(element.picture))
             images_.insert(element.picture, imageOf(*element.picture));
     }
 }
@@ -37,7 +41,14 @@ void ElementPainter::paint(QPainter &painter, const QRect &area)
 
 void ElementPainter::drawPicture(const core::Picture &picture, int x, int y)
 {
-    painter_->drawImage(QPoint(x, y), image(picture));
+    // In bands: Qt's raster engine hands a blend of many rows (a palette
+    // image's, or any under a clip of many rectangles) to a pool of threads,
+    // whose stacks and heaps cost more memory than the palette saves.
+    constexpr int bandRows = 64;
+    const QImage &drawn = image(picture);
+    for (int top = 0; top < drawn.height(); top += bandRows)
+        painter_->drawImage(QPoint(x, y + top), drawn,
+            QRect(0, top, drawn.width(), std::min(bandRows, drawn.height() - top)));
 }
 
 void ElementPainter::drawLabel(const core::Element &label)

@@ -44,9 +44,9 @@ GdiObject<HBITMAP> pictureBitmap(const core::Picture &picture, int scale)
 PictureBitmaps::PictureBitmaps(const core::ElementTable &table, int scale)
     : scale_(scale)
 {
-    // A portrait not decoded yet is made when it is first drawn.
+    // The portraits are made when first drawn: one shows at a time.
     for (const core::Element &element : table.stack()) {
-        if (element.picture && element.picture->decoded())
+        if (element.picture && element.id.name != core::ElementName::Image5)
             bitmap(*element.picture);
     }
 }

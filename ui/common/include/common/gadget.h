@@ -23,9 +23,9 @@ namespace mirutena::common {
 // pictures, driven by the front end's events and told what to show through
 // FrontEnd. Every call that may change what is shown ends with one repaint of
 // exactly the areas that changed (of a blink, only the pixels where the two
-// eye frames differ), and the screen reader is told which names changed. A
-// portrait that is no longer shown gives its pixels back, and every view of
-// them is dropped first.
+// eye frames differ), and the screen reader is told which names changed.
+// What the front end and the eyes hold for a portrait that is no longer
+// shown (its images, its eye patches) is dropped.
 class Gadget final : private core::WindowSystem
 {
 public:

@@ -20,14 +20,15 @@ namespace mirutena::qt {
 class ElementPainter final : private common::Canvas
 {
 public:
-    // Wraps every decoded picture that the table holds now, and any other
-    // when it is first drawn; elements only ever take pictures that another
+    // Wraps every picture that the table holds now but the portraits, and
+    // any other when it is first drawn; elements only ever take pictures that another
     // element already holds. Build it before the first tick.
     ElementPainter(const core::ElementTable &table, core::EyePatches &patches, LabelFonts &fonts);
 
     // Draws the elements that show within the area, in pixels of the table.
     void paint(QPainter &painter, const QRect &area);
-    // Drops the image that wraps the picture's pixels, before they are freed.
+    // Drops the image that wraps the picture, as when it no longer shows or
+    // before its pixels are freed.
     void forget(const core::Picture &picture) { images_.remove(&picture); }
 
 private:

@@ -13,12 +13,13 @@ namespace mirutena::win32 {
 // given where asked for; nullptr where it cannot be made.
 GdiObject<HBITMAP> dibSection(int width, int height, std::uint32_t **bits = nullptr);
 
-// The picture as a top-down 32-bit DIB section, premultiplied as decoded,
+// The picture as a top-down 32-bit DIB section, premultiplied as decoded
+// (an indexed picture's colours looked up),
 // each pixel repeated scale times across and down (nearest neighbour).
 GdiObject<HBITMAP> pictureBitmap(const core::Picture &picture, int scale);
 
-// A DIB section for every decoded picture that a window's element table
-// holds now, and for any other when it is first drawn; elements only ever
+// A DIB section for every picture but the portraits that a window's element
+// table holds now, and for any other when it is first drawn; elements only ever
 // take pictures that another element already holds. Made again when the
 // window's scale changes.
 class PictureBitmaps
