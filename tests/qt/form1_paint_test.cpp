@@ -83,6 +83,33 @@ TEST_F(Form1Paint, ClockIsWhiteFromTheTopLeftCornerAndDateMagentaUpToX249)
     EXPECT_TRUE(hasColour(shot, dateGlyphs.box, qRgb(255, 0, 255)));
 }
 
+TEST_F(Form1Paint, ANewDateRepaintedOverThePortraitLooksAsAWholeRepaint)
+{
+    open(2024, 7, 18, 9, 5, 30);
+    holdTimer();
+    tick();
+    const auto *portrait = table().at({ Image5, 0 }).picture;
+    // The same time the next day: only the date's area is painted again,
+    // the portrait under it from the middle of its rows and columns.
+    clock.step(std::chrono::hours { 24 });
+    tick();
+    ASSERT_EQ(table().at({ Label1, 0 }).text, "9:05");
+    ASSERT_EQ(table().at({ Label2, 0 }).text, "7月19日（金）");
+    ASSERT_EQ(table().at({ Image5, 0 }).picture, portrait) << "no redraw";
+    const QImage shot = onScreen(*window);
+    const QImage whole = freshlyPainted(*window);
+    ASSERT_EQ(shot.size(), whole.size());
+    QRect differing;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (shot.pixel(x, y) != whole.pixel(x, y))
+                differing |= QRect(x, y, 1, 1);
+        }
+    }
+    EXPECT_TRUE(differing.isEmpty()) << "differs within " << differing.x() << "," << differing.y()
+                                     << " " << differing.width() << "x" << differing.height();
+}
+
 TEST_F(Form1Paint, DateGlyphsLieOverTheSymbolOfSlotTwo)
 {
     // 12月31日（火）, the widest date, reaches over the slot at 80, 152.

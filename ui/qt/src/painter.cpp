@@ -8,6 +8,9 @@
 #include <QRect>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
 
 namespace mirutena::qt {
 
@@ -16,10 +19,8 @@ ElementPainter::ElementPainter(
     : fonts_(fonts)
     , loop_(table, patches)
 {
-    // The portraits only when drawn: one shows at a time.
     for (const core::Element &element : table.stack()) {
-        if (element.picture && element.id.name != core::ElementName::Image5
-            && !images_.contains(element.picture))
+        if (element.picture && !element.picture->indexed() && !images_.contains(element.picture))
             images_.insert(element.picture, imageOf(*element.picture));
     }
 }
@@ -35,20 +36,49 @@ const QImage &ElementPainter::image(const core::Picture &picture)
 void ElementPainter::paint(QPainter &painter, const QRect &area)
 {
     painter_ = &painter;
+    area_ = area;
     loop_.paint(*this, coreRect(area));
     painter_ = nullptr;
 }
 
 void ElementPainter::drawPicture(const core::Picture &picture, int x, int y)
 {
-    // In bands: Qt's raster engine hands a blend of many rows (a palette
-    // image's, or any under a clip of many rectangles) to a pool of threads,
-    // whose stacks and heaps cost more memory than the palette saves.
-    constexpr int bandRows = 64;
-    const QImage &drawn = image(picture);
-    for (int top = 0; top < drawn.height(); top += bandRows)
-        painter_->drawImage(QPoint(x, y + top), drawn,
-            QRect(0, top, drawn.width(), std::min(bandRows, drawn.height() - top)));
+    if (picture.indexed())
+        drawIndexed(picture, x, y);
+    else
+        painter_->drawImage(QPoint(x, y), image(picture));
+}
+
+void ElementPainter::drawIndexed(const core::Picture &picture, int x, int y)
+{
+    // Qt draws a palette image a pixel at a time through its colour table,
+    // and hands a tall one to a pool of threads. The part within the painted
+    // area, turned into ARGB here a small band at a time, is a plain copy or
+    // blend instead.
+    const QRect shown = QRect(x, y, picture.width(), picture.height()).intersected(area_);
+    if (shown.isEmpty())
+        return;
+    std::array<std::uint32_t, 4096> band; // 16 KiB, on the stack
+    const int bandRows = std::max(1, static_cast<int>(band.size()) / shown.width());
+    const std::span<const std::uint32_t> palette = picture.palette();
+    const QImage::Format format
+        = picture.masked() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    for (int top = shown.top(); top <= shown.bottom(); top += bandRows) {
+        const int rows = std::min(bandRows, shown.bottom() + 1 - top);
+        std::uint32_t *out = band.data();
+        for (int row = top; row < top + rows; ++row) {
+            const auto in = picture.indices().subspan(
+                static_cast<std::size_t>(row - y) * static_cast<std::size_t>(picture.width())
+                    + static_cast<std::size_t>(shown.left() - x),
+                static_cast<std::size_t>(shown.width()));
+            out = std::ranges::transform(in, out, [&](std::uint8_t index) {
+                return palette[index];
+            }).out;
+        }
+        painter_->drawImage(QPoint(shown.left(), top),
+            QImage(reinterpret_cast<const uchar *>(band.data()), shown.width(), rows,
+                qsizetype { shown.width() } * 4, format));
+    }
 }
 
 void ElementPainter::drawLabel(const core::Element &label)

@@ -7,9 +7,9 @@
 
 #include <QHash>
 #include <QImage>
+#include <QRect>
 
 class QPainter;
-class QRect;
 
 namespace mirutena::qt {
 
@@ -20,9 +20,10 @@ namespace mirutena::qt {
 class ElementPainter final : private common::Canvas
 {
 public:
-    // Wraps every picture that the table holds now but the portraits, and
-    // any other when it is first drawn; elements only ever take pictures that another
-    // element already holds. Build it before the first tick.
+    // Wraps in an image every ARGB picture that the table holds now, and any
+    // other when it is first drawn; palette pictures are drawn from their
+    // indices. Elements only ever take pictures that another element already
+    // holds. Build it before the first tick.
     ElementPainter(const core::ElementTable &table, core::EyePatches &patches, LabelFonts &fonts);
 
     // Draws the elements that show within the area, in pixels of the table.
@@ -33,6 +34,7 @@ public:
 
 private:
     void drawPicture(const core::Picture &picture, int x, int y) override;
+    void drawIndexed(const core::Picture &picture, int x, int y);
     void drawLabel(const core::Element &label) override;
     bool blendsAsEyePatches() const override { return true; }
 
@@ -41,6 +43,7 @@ private:
     LabelFonts &fonts_;
     common::Painter loop_;
     QPainter *painter_ = nullptr; // while painting
+    QRect area_; // the area painting, in pixels of the table
     QHash<const core::Picture *, QImage> images_;
 };
 
