@@ -68,7 +68,7 @@ struct Window
             return;
         QPainter onClient(&client);
         onClient.setClipRegion(region);
-        painter.paint(onClient, region.boundingRect());
+        painter.paint(onClient, region);
     }
 
     assets::Form1Pictures pictures;

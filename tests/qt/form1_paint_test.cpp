@@ -83,7 +83,24 @@ TEST_F(Form1Paint, ClockIsWhiteFromTheTopLeftCornerAndDateMagentaUpToX249)
     EXPECT_TRUE(hasColour(shot, dateGlyphs.box, qRgb(255, 0, 255)));
 }
 
-TEST_F(Form1Paint, ANewDateRepaintedOverThePortraitLooksAsAWholeRepaint)
+// Where a tick's region of change stands apart from a whole repaint.
+QRect differingFromAWholeRepaint(QWidget &window)
+{
+    const QImage shot = onScreen(window);
+    const QImage whole = freshlyPainted(window);
+    if (shot.size() != whole.size())
+        return QRect(QPoint(0, 0), shot.size().expandedTo(whole.size()));
+    QRect differing;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (shot.pixel(x, y) != whole.pixel(x, y))
+                differing |= QRect(x, y, 1, 1);
+        }
+    }
+    return differing;
+}
+
+TEST_F(Form1Paint, TextsRepaintedOverThePortraitLookAsAWholeRepaint)
 {
     open(2024, 7, 18, 9, 5, 30);
     holdTimer();
@@ -95,19 +112,20 @@ TEST_F(Form1Paint, ANewDateRepaintedOverThePortraitLooksAsAWholeRepaint)
     tick();
     ASSERT_EQ(table().at({ Label1, 0 }).text, "9:05");
     ASSERT_EQ(table().at({ Label2, 0 }).text, "7月19日（金）");
+    QRect differing = differingFromAWholeRepaint(*window);
+    EXPECT_TRUE(differing.isEmpty())
+        << "the date: differs within " << differing.x() << "," << differing.y() << " "
+        << differing.width() << "x" << differing.height();
+    // 9:06:00, as the eyes change: the region is the clock's and the eyes'
+    // areas, far apart.
+    clock.step(std::chrono::seconds { 30 });
+    tick();
+    ASSERT_EQ(table().at({ Label1, 0 }).text, "9:06");
     ASSERT_EQ(table().at({ Image5, 0 }).picture, portrait) << "no redraw";
-    const QImage shot = onScreen(*window);
-    const QImage whole = freshlyPainted(*window);
-    ASSERT_EQ(shot.size(), whole.size());
-    QRect differing;
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            if (shot.pixel(x, y) != whole.pixel(x, y))
-                differing |= QRect(x, y, 1, 1);
-        }
-    }
-    EXPECT_TRUE(differing.isEmpty()) << "differs within " << differing.x() << "," << differing.y()
-                                     << " " << differing.width() << "x" << differing.height();
+    differing = differingFromAWholeRepaint(*window);
+    EXPECT_TRUE(differing.isEmpty())
+        << "the clock and the eyes: differs within " << differing.x() << "," << differing.y() << " "
+        << differing.width() << "x" << differing.height();
 }
 
 TEST_F(Form1Paint, DateGlyphsLieOverTheSymbolOfSlotTwo)

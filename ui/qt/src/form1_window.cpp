@@ -162,7 +162,7 @@ void Form1Window::tellNamesChanged(core::ToldNames::Changes changed)
 void Form1Window::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter_.paint(painter, event->rect());
+    painter_.paint(painter, event->region());
 }
 
 void Form1Window::mousePressEvent(QMouseEvent *event)

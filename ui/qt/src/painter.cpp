@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QRect>
+#include <QRegion>
 
 #include <algorithm>
 #include <array>
@@ -33,12 +34,13 @@ const QImage &ElementPainter::image(const core::Picture &picture)
     return *found;
 }
 
-void ElementPainter::paint(QPainter &painter, const QRect &area)
+void ElementPainter::paint(QPainter &painter, const QRegion &area)
 {
     painter_ = &painter;
-    area_ = area;
-    loop_.paint(*this, coreRect(area));
+    area_ = &area;
+    loop_.paint(*this, coreRect(area.boundingRect()));
     painter_ = nullptr;
+    area_ = nullptr;
 }
 
 void ElementPainter::drawPicture(const core::Picture &picture, int x, int y)
@@ -52,12 +54,19 @@ void ElementPainter::drawPicture(const core::Picture &picture, int x, int y)
 void ElementPainter::drawIndexed(const core::Picture &picture, int x, int y)
 {
     // Qt draws a palette image a pixel at a time through its colour table,
-    // and hands a tall one to a pool of threads. The part within the painted
-    // area, turned into ARGB here a small band at a time, is a plain copy or
+    // and hands a tall one to a pool of threads. The parts within the painted
+    // area, turned into ARGB here a small band at a time, are a plain copy or
     // blend instead.
-    const QRect shown = QRect(x, y, picture.width(), picture.height()).intersected(area_);
-    if (shown.isEmpty())
-        return;
+    const QRect whole(x, y, picture.width(), picture.height());
+    for (const QRect &rect : *area_) {
+        const QRect shown = whole.intersected(rect);
+        if (!shown.isEmpty())
+            drawIndexedPart(picture, whole.topLeft(), shown);
+    }
+}
+
+void ElementPainter::drawIndexedPart(const core::Picture &picture, QPoint at, const QRect &shown)
+{
     std::array<std::uint32_t, 4096> band; // 16 KiB, on the stack
     const int bandRows = std::max(1, static_cast<int>(band.size()) / shown.width());
     const std::span<const std::uint32_t> palette = picture.palette();
@@ -68,8 +77,8 @@ void ElementPainter::drawIndexed(const core::Picture &picture, int x, int y)
         std::uint32_t *out = band.data();
         for (int row = top; row < top + rows; ++row) {
             const auto in = picture.indices().subspan(
-                static_cast<std::size_t>(row - y) * static_cast<std::size_t>(picture.width())
-                    + static_cast<std::size_t>(shown.left() - x),
+                static_cast<std::size_t>(row - at.y()) * static_cast<std::size_t>(picture.width())
+                    + static_cast<std::size_t>(shown.left() - at.x()),
                 static_cast<std::size_t>(shown.width()));
             out = std::ranges::transform(in, out, [&](std::uint8_t index) {
                 return palette[index];

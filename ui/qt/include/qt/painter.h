@@ -7,7 +7,9 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
+#include <QRegion>
 
 class QPainter;
 
@@ -27,7 +29,7 @@ public:
     ElementPainter(const core::ElementTable &table, core::EyePatches &patches, LabelFonts &fonts);
 
     // Draws the elements that show within the area, in pixels of the table.
-    void paint(QPainter &painter, const QRect &area);
+    void paint(QPainter &painter, const QRegion &area);
     // Drops the image that wraps the picture, as when it no longer shows or
     // before its pixels are freed.
     void forget(const core::Picture &picture) { images_.remove(&picture); }
@@ -35,6 +37,7 @@ public:
 private:
     void drawPicture(const core::Picture &picture, int x, int y) override;
     void drawIndexed(const core::Picture &picture, int x, int y);
+    void drawIndexedPart(const core::Picture &picture, QPoint at, const QRect &shown);
     void drawLabel(const core::Element &label) override;
     bool blendsAsEyePatches() const override { return true; }
 
@@ -43,7 +46,7 @@ private:
     LabelFonts &fonts_;
     common::Painter loop_;
     QPainter *painter_ = nullptr; // while painting
-    QRect area_; // the area painting, in pixels of the table
+    const QRegion *area_ = nullptr; // while painting, in pixels of the table
     QHash<const core::Picture *, QImage> images_;
 };
 
