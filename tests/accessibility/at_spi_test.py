@@ -374,6 +374,10 @@ def scenario_press(session):
 
 def scenario_alt_f4(session):
     session.activate()
+    # Seen here: the first key xdotool sends to a fresh server sometimes never
+    # reaches openbox's binding (a second Alt+F4 then always closes the
+    # window). A lone Shift, which nobody acts on, takes that place.
+    session.keys("shift")
     session.keys("alt+F4")
     status = session.exit_status()
     check(status == 0, f"Alt+F4: status {status}")
