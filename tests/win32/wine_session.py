@@ -3,8 +3,9 @@ Windows program's window tests of one CTest run.
 
   wine_session.py start STATE_DIR     make the prefix, start Xvfb, openbox, wineserver
   wine_session.py stop STATE_DIR      end them and remove the prefix
-  wine_session.py run STATE_DIR PROGRAM.exe [ARGUMENT...]
-                                      run a Windows program in the session
+  wine_session.py run STATE_DIR [--dpi DPI] PROGRAM.exe [ARGUMENT...]
+                                      run a Windows program in the session,
+                                      at that LogPixels if given
 
 Making a prefix takes a while (wineboot), so the tests share one: a CTest
 fixture starts it, the tests take turns on it, and the fixture's cleanup
@@ -168,7 +169,14 @@ def main():
         stop(state_dir)
     elif command == 'run':
         session = WineSession(state_dir)
-        result = subprocess.run(['wine'] + sys.argv[3:], env=session.env)
+        program = sys.argv[3:]
+        if program[0] != '--dpi':
+            sys.exit(subprocess.run(['wine'] + program, env=session.env).returncode)
+        session.set_dpi(int(program[1]))
+        try:
+            result = subprocess.run(['wine'] + program[2:], env=session.env)
+        finally:
+            session.set_dpi(96)
         sys.exit(result.returncode)
     else:
         sys.exit(f'unknown command {command}')
