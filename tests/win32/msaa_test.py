@@ -4,7 +4,7 @@ script checks what it read against the window's design and against what
 X shows of the window.
 
 Scenarios:
-  tree            names, roles, order, places at 100 % and 200 %, hit-testing,
+  tree            names, roles, order, places at 100, 125, 150 and 200 %, hit-testing,
                   navigation
   clock           the clock's name follows the minute; name-change events come
                   for exactly the children that changed, none on quiet ticks
@@ -61,20 +61,33 @@ def read(session, client, *arguments):
         raise AssertionError(f'the client said {said!r}') from None
 
 
-def relative(place, origin, scale):
-    """A screen rectangle in design pixels from the client area's corner."""
+def device(design, dpi):
+    """A design edge at a DPI in device pixels: round(e * dpi / 96), halves up."""
+    return (2 * design * dpi + 96) // 192
+
+
+def device_rect(x, y, width, height, dpi):
+    left, top = device(x, dpi), device(y, dpi)
+    return (left, top, device(x + width, dpi) - left, device(y + height, dpi) - top)
+
+
+def relative(place, origin):
+    """A screen rectangle from the client area's corner."""
     x, y, width, height = place
-    return ((x - origin[0]) / scale, (y - origin[1]) / scale, width / scale, height / scale)
+    return (x - origin[0], y - origin[1], width, height)
 
 
-def check_tree(session, client, scale):
-    """One run's tree; the children's places in design pixels."""
+def check_tree(session, client, dpi):
+    """One run's tree; the children's places in device pixels."""
     session.start(faketime='2024-07-18 09:05:30')
     window = session.window_named(CAPTION)
     left, top, width, height = session.geometry(window)
-    assert (width, height) == (CLIENT[0] * scale, CLIENT[1] * scale), (width, height)
-    eye = (left + EYE[0] * scale, top + EYE[1] * scale)
-    tree = read(session, client, 'tree', f'{eye[0]},{eye[1]}')
+    assert (width, height) == (device(CLIENT[0], dpi), device(CLIENT[1], dpi)), (width, height)
+    # The eye, then each slot's drawn left edge from within and from beside it.
+    points = [(device(EYE[0], dpi), device(EYE[1], dpi))]
+    for x, y in SLOTS:
+        points += [(device(x, dpi), device(y + 16, dpi)), (device(x, dpi) - 1, device(y + 16, dpi))]
+    tree = read(session, client, 'tree', *(f'{left + x},{top + y}' for x, y in points))
 
     assert (tree['name'], tree['role'], tree['count']) == ('ミルテナ', ROLE_CLIENT, 9), tree
     assert tree['parent_is_window'], 'the parent is not the window object'
@@ -97,37 +110,41 @@ def check_tree(session, client, scale):
     assert [child['next'] for child in children] == ids[1:] + [None], children
     assert [child['previous'] for child in children] == [None] + ids[:-1], children
 
-    places = [relative(child['place'], (left, top), scale) for child in children]
-    assert places[2] == (0, 0) + CLIENT, places[2]
+    # Where the pictures are drawn at that scale, to the device pixel.
+    places = [relative(child['place'], (left, top)) for child in children]
+    assert places[2] == (0, 0, width, height), places[2]
     clock, date = places[0], places[1]
-    assert clock[:2] == (0, 0) and clock[2] > 20 and clock[3] > 10, clock
-    assert date[0] + date[2] == DATE_RIGHT and date[1] == DATE_TOP and date[2] > 40, date
-    assert places[3:] == [slot + (32, 32) for slot in SLOTS], places[3:]
+    assert clock[:2] == (0, 0) and clock[2] > 20 * dpi / 96 and clock[3] > 10 * dpi / 96, clock
+    assert date[0] + date[2] == device(DATE_RIGHT, dpi) and date[1] == device(DATE_TOP, dpi) \
+        and date[2] > 40 * dpi / 96, date
+    assert places[3:] == [device_rect(*slot, 32, 32, dpi) for slot in SLOTS], places[3:]
 
     # The middle of each child is its own, whatever lies beneath; the eye
     # belongs to the presenter; beside the window there is nothing.
     assert [child['hit'] for child in children] == ids, [child['hit'] for child in children]
-    assert tree['hits_at'] == [3], tree['hits_at']
+    edges = [hit for slot in range(4, 10) for hit in (slot, 3)]
+    assert tree['hits_at'] == [3] + edges, tree['hits_at']
     assert tree['hit_outside'] is None, tree['hit_outside']
     session.app.kill()
     session.app.wait()
     return places
 
 
-def tree_at_100_and_200_percent(session, client):
-    at_100 = check_tree(session, client, 1)
-    session.wine.set_dpi(192)
-    try:
-        at_200 = check_tree(session, client, 2)
-    finally:
-        session.wine.set_dpi(96)
-    # The pictures' places are the design's either way; the labels are
-    # measured anew at each scale, in a face hinted for it: a few pixels
-    # apart at most.
-    assert at_200[2:] == at_100[2:], (at_100, at_200)
-    for label in (0, 1):
-        assert all(abs(a - b) <= 5 for a, b in zip(at_100[label], at_200[label])), \
-            (at_100[label], at_200[label])
+def tree_at_each_scale(session, client):
+    labels = {}
+    for dpi in (96, 120, 144, 192):
+        session.wine.set_dpi(dpi)
+        try:
+            labels[dpi] = check_tree(session, client, dpi)[:2]
+        finally:
+            session.wine.set_dpi(96)
+    # The labels are measured anew at each scale, in a face hinted for it:
+    # in design pixels a few apart at most.
+    for dpi, places in labels.items():
+        for label in (0, 1):
+            design = [v * 96 / dpi for v in places[label]]
+            assert all(abs(a - b) <= 5 for a, b in zip(labels[96][label], design)), \
+                (dpi, labels[96][label], places[label])
 
 
 def clock_follows_the_minute(session, client):
@@ -165,7 +182,7 @@ def end_while_held(session, client):
 
 
 SCENARIOS = {
-    'tree': tree_at_100_and_200_percent,
+    'tree': tree_at_each_scale,
     'clock': clock_follows_the_minute,
     'default_action': default_action_opens_the_menu,
     'end': end_while_held,
