@@ -83,8 +83,11 @@ def check_tree(session, client, dpi):
     window = session.window_named(CAPTION)
     left, top, width, height = session.geometry(window)
     assert (width, height) == (device(CLIENT[0], dpi), device(CLIENT[1], dpi)), (width, height)
-    # The eye, then each slot's drawn left edge from within and from beside it.
+    # The eye, then the date's drawn right edge and each slot's left edge,
+    # each from within and from beside it.
     points = [(device(EYE[0], dpi), device(EYE[1], dpi))]
+    date_middle = device(DATE_TOP + 12, dpi)
+    points += [(device(DATE_RIGHT, dpi) - 1, date_middle), (device(DATE_RIGHT, dpi), date_middle)]
     for x, y in SLOTS:
         points += [(device(x, dpi), device(y + 16, dpi)), (device(x, dpi) - 1, device(y + 16, dpi))]
     tree = read(session, client, 'tree', *(f'{left + x},{top + y}' for x, y in points))
@@ -122,7 +125,7 @@ def check_tree(session, client, dpi):
     # The middle of each child is its own, whatever lies beneath; the eye
     # belongs to the presenter; beside the window there is nothing.
     assert [child['hit'] for child in children] == ids, [child['hit'] for child in children]
-    edges = [hit for slot in range(4, 10) for hit in (slot, 3)]
+    edges = [2, 3] + [hit for slot in range(4, 10) for hit in (slot, 3)]
     assert tree['hits_at'] == [3] + edges, tree['hits_at']
     assert tree['hit_outside'] is None, tree['hit_outside']
     session.app.kill()

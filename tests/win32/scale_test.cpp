@@ -386,6 +386,8 @@ constexpr Step steps[] = {
     { "eyes open", 12, 40, 1 },
 };
 
+// After each change the pictures are still their area average, and what a
+// repaint of only the changed areas shows is what a whole repaint shows.
 TEST_P(AtScale, RepaintsWhatATickChangedAsAWholeRepaintWould)
 {
     const core::Size size = clientSize(window());
@@ -395,6 +397,7 @@ TEST_P(AtScale, RepaintsWhatATickChangedAsAWholeRepaintWould)
         f.clock.set(2024, 7, 18, step.hour, step.minute, step.second);
         f.window.Timer1_Timer();
         UpdateWindow(window());
+        expectPicturesAsTheAreaAverage(row().dpi);
         const std::vector<std::uint32_t> partly = shownPixels(window(), size);
         InvalidateRect(window(), nullptr, FALSE);
         UpdateWindow(window());
