@@ -110,7 +110,7 @@ void expectOnlyChangesInvalidated(ShownWindow &f)
         f.window.Timer1_Timer();
 
         HRGN expected = changedRegion(before, elementStates(table),
-            differingRect(pixelsBefore, renderedPictures(table)), f.window.scale());
+            differingRect(pixelsBefore, renderedPictures(table)), f.window.scale().numerator());
         HRGN invalid = CreateRectRgn(0, 0, 0, 0);
         GetUpdateRgn(window, invalid, FALSE);
         EXPECT_TRUE(EqualRgn(invalid, expected))
@@ -140,7 +140,7 @@ core::Size clientSize(HWND window)
 // shows the portrait's pixel at scale: nearest neighbour, whole factors.
 void expectPortraitAtScale(ShownWindow &f)
 {
-    const int scale = f.window.scale();
+    const int scale = f.window.scale().numerator();
     const core::ElementTable &table = f.window.gadget().elements();
     const core::Picture &portrait = *table.at({ Image5, 0 }).picture;
     const HDC dc = GetDC(f.window.handle());

@@ -45,7 +45,8 @@ HRESULT textOut(std::string_view text, BSTR *out)
 class Form1Client final : public IAccessible
 {
 public:
-    Form1Client(HWND window, const core::ElementTable &table, const std::function<int()> &scale)
+    Form1Client(
+        HWND window, const core::ElementTable &table, const std::function<common::Scale()> &scale)
         : window_(window)
         , table_(&table)
         , scale_(&scale)
@@ -173,16 +174,15 @@ public:
         long child = 0;
         if (const HRESULT error = reach(id, child); FAILED(error))
             return error;
-        // Design pixels at the window's scale, from the client area's corner.
-        const int scale = (*scale_)();
-        const core::Rect rect
-            = child == CHILDID_SELF ? core::clientArea : element(child).pixelRect();
+        // Where the window draws it at its scale, from the client area's corner.
+        const core::Rect rect = (*scale_)().device(
+            child == CHILDID_SELF ? core::clientArea : element(child).pixelRect());
         POINT origin { 0, 0 };
         ClientToScreen(window_, &origin);
-        *left = origin.x + rect.x * scale;
-        *top = origin.y + rect.y * scale;
-        *width = rect.width * scale;
-        *height = rect.height * scale;
+        *left = origin.x + rect.x;
+        *top = origin.y + rect.y;
+        *width = rect.width;
+        *height = rect.height;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT *at) override
@@ -196,8 +196,9 @@ public:
         GetClientRect(window_, &client);
         if (!PtInRect(&client, place))
             return S_FALSE;
-        const int scale = (*scale_)();
-        const auto position = core::readingPositionAt(*table_, place.x / scale, place.y / scale);
+        const common::Scale scale = (*scale_)();
+        const auto position = core::readingPositionAt(*table_,
+            scale.designAt(static_cast<int>(place.x)), scale.designAt(static_cast<int>(place.y)));
         const long child = position ? static_cast<long>(*position) + 1 : CHILDID_SELF;
         setChild(at, child);
         return S_OK;
@@ -325,10 +326,11 @@ private:
     std::atomic<ULONG> references_ { 1 };
     HWND window_;
     const core::ElementTable *table_;
-    const std::function<int()> *scale_;
+    const std::function<common::Scale()> *scale_;
 };
 
-Form1Accessibility::Form1Accessibility(const core::ElementTable &table, std::function<int()> scale)
+Form1Accessibility::Form1Accessibility(
+    const core::ElementTable &table, std::function<common::Scale()> scale)
     : table_(table)
     , scale_(std::move(scale))
 {

@@ -64,21 +64,32 @@ std::wstring gdiFace(std::string_view chosen)
     return wideText(chosen.empty() ? core::designFamily : chosen);
 }
 
+namespace {
+
+// The fewest design pixels whose device span at the scale holds that many
+// device pixels wherever it starts: w with floor(w * s) at least the length.
+int designCovering(LONG deviceLength, common::Scale scale)
+{
+    const auto length = static_cast<int>(deviceLength);
+    return (length * scale.denominator() + scale.numerator() - 1) / scale.numerator();
+}
+
+} // namespace
+
 core::Size measureWrapped(
-    const std::wstring &face, int pixelSize, std::string_view utf8, int width, int scale)
+    const std::wstring &face, int pixelSize, std::string_view utf8, int width, common::Scale scale)
 {
     const MemoryDc dc = memoryDc();
-    const GdiObject<HFONT> font = createFont(face, pixelSize * scale, false, false);
+    const GdiObject<HFONT> font = createFont(face, devicePixelSize(pixelSize, scale), false, false);
     const HGDIOBJ old = SelectObject(dc.get(), font.get());
     const std::wstring text = wideText(utf8);
     // As a static label breaks its text; a word wider than the width widens the rectangle.
-    RECT lines { 0, 0, width * scale, 0 };
+    RECT lines { 0, 0, scale.device(width), 0 };
     DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &lines,
         DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
     SelectObject(dc.get(), old);
-    const auto designPixels
-        = [scale](LONG device) { return static_cast<int>((device + scale - 1) / scale); };
-    return { designPixels(lines.right - lines.left), designPixels(lines.bottom - lines.top) };
+    return { designCovering(lines.right - lines.left, scale),
+        designCovering(lines.bottom - lines.top, scale) };
 }
 
 namespace {
@@ -94,7 +105,7 @@ int excessLeading(const TEXTMETRICW &metrics, int em)
 
 } // namespace
 
-LabelFonts::LabelFonts(std::wstring face, const int &scale)
+LabelFonts::LabelFonts(std::wstring face, const common::Scale &scale)
     : face_(std::move(face))
     , scale_(scale)
     , fontsScale_(scale)
@@ -113,8 +124,8 @@ HFONT LabelFonts::font(const core::LabelStyle &style)
         if (known == &style)
             return font.get();
     }
-    fonts_.emplace_back(
-        &style, createFont(face_, style.pixelSize * scale_, style.bold, style.italic));
+    fonts_.emplace_back(&style,
+        createFont(face_, devicePixelSize(style.pixelSize, scale_), style.bold, style.italic));
     return fonts_.back().second.get();
 }
 
@@ -124,7 +135,7 @@ int LabelFonts::raise(const core::LabelStyle &style)
     TEXTMETRICW metrics {};
     GetTextMetricsW(measureDc_.get(), &metrics);
     SelectObject(measureDc_.get(), old);
-    return excessLeading(metrics, style.pixelSize * scale_);
+    return excessLeading(metrics, devicePixelSize(style.pixelSize, scale_));
 }
 
 core::Size LabelFonts::measure(const core::LabelStyle &style, std::string_view utf8)
@@ -137,10 +148,8 @@ core::Size LabelFonts::measure(const core::LabelStyle &style, std::string_view u
     TEXTMETRICW metrics {};
     GetTextMetricsW(measureDc_.get(), &metrics);
     SelectObject(measureDc_.get(), old);
-    size.cy -= excessLeading(metrics, style.pixelSize * scale_);
-    const auto designPixels
-        = [this](LONG device) { return static_cast<int>((device + scale_ - 1) / scale_); };
-    return { designPixels(size.cx), designPixels(size.cy) };
+    size.cy -= excessLeading(metrics, devicePixelSize(style.pixelSize, scale_));
+    return { designCovering(size.cx, scale_), designCovering(size.cy, scale_) };
 }
 
 } // namespace mirutena::win32

@@ -77,12 +77,12 @@ std::int16_t shiftCode(WPARAM keys)
 } // namespace
 
 Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
-    : scale_(scaleForDpi(primaryMonitorDpi()))
+    : scale_(common::Scale::fromDpi(static_cast<int>(primaryMonitorDpi())))
     , gadget_(*this, clock, random)
     , fonts_(gdiFace(gadget_.face()), scale_)
     , accessibility_(gadget_.elements(), [this] { return scale_; })
     , bitmaps_(gadget_.elements(), scale_)
-    , painter_(gadget_.elements(), gadget_.eyePatches(), bitmaps_, fonts_, scale_)
+    , painter_(gadget_.elements(), gadget_.eyePatches(), gadget_.scene(), bitmaps_, fonts_, scale_)
     , backDc_(memoryDc())
 {
     makeBackBuffer();
@@ -99,14 +99,14 @@ Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
     GetMonitorInfoW(primaryMonitor(), &monitor);
     const RECT &work = monitor.rcWork;
     const RECT frame = windowRect({ 0, 0, 0, 0 }, dpi);
-    const core::Rect client
-        = core::startPlace({ core::clientArea.width * scale_, core::clientArea.height * scale_ },
-            { -frame.left, -frame.top, frame.right, frame.bottom }, coreRect(work));
+    const core::Rect client = core::startPlace(scale_.device(core::clientArea).size(),
+        { -frame.left, -frame.top, frame.right, frame.bottom }, coreRect(work));
     const RECT outer = windowRect(winRect(client), dpi);
     CreateWindowExW(windowExStyle, className, wideText(core::windowCaption).c_str(), windowStyle,
         outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
         GetModuleHandleW(nullptr), this);
 
+    gadget_.setScale(scale_);
     gadget_.start();
 }
 
@@ -128,7 +128,8 @@ void Form1Window::makeBackBuffer()
 {
     if (backDcDefault_)
         SelectObject(backDc_.get(), backDcDefault_);
-    backBuffer_ = dibSection(core::clientArea.width * scale_, core::clientArea.height * scale_);
+    const core::Rect client = scale_.device(core::clientArea);
+    backBuffer_ = dibSection(client.width, client.height);
     backDcDefault_ = SelectObject(backDc_.get(), backBuffer_.get());
 }
 
@@ -233,8 +234,7 @@ core::Size Form1Window::measureDialogText(
     std::string_view face, int pixelSize, std::string_view utf8, int width)
 {
     // At the scale the dialog is drawn at (showVersionDialog).
-    return measureWrapped(
-        gdiFace(face), pixelSize, utf8, width, scaleForDpi(GetDpiForWindow(window_)));
+    return measureWrapped(gdiFace(face), pixelSize, utf8, width, scale_);
 }
 
 void Form1Window::armTimer(std::chrono::milliseconds delay)
@@ -263,8 +263,7 @@ void Form1Window::forgetPicture(const core::Picture &picture)
 
 void Form1Window::mousePress(std::int16_t button, WPARAM keys, LPARAM at)
 {
-    gadget_.mousePress(
-        GET_X_LPARAM(at) / scale_, GET_Y_LPARAM(at) / scale_, button, shiftCode(keys));
+    gadget_.mousePress(GET_X_LPARAM(at), GET_Y_LPARAM(at), button, shiftCode(keys));
 }
 
 bool Form1Window::contextMenu(LPARAM at)
@@ -285,7 +284,7 @@ bool Form1Window::contextMenu(LPARAM at)
 
 common::Command Form1Window::popupMenu(common::MenuPlace at)
 {
-    POINT screen { at.x * scale_, at.y * scale_ };
+    POINT screen { at.x, at.y };
     if (at.atPointer)
         GetCursorPos(&screen);
     else
@@ -307,7 +306,7 @@ common::Command Form1Window::popupMenu(common::MenuPlace at)
 
 void Form1Window::showVersionDialog(common::VerInfoLayout layout)
 {
-    showVerInfoDialog(window_, scaleForDpi(GetDpiForWindow(window_)), layout);
+    showVerInfoDialog(window_, scale_, layout);
 }
 
 void Form1Window::endProgram()
@@ -318,23 +317,27 @@ void Form1Window::endProgram()
 
 void Form1Window::changeDpi(unsigned dpi, const RECT &suggested)
 {
-    const int newScale = scaleForDpi(dpi);
-    if (newScale != scale_) {
-        scale_ = newScale;
-        bitmaps_.rescale(scale_);
-        makeBackBuffer();
-        // The labels measured anew at the new scale.
-        gadget_.remeasure();
-    }
+    const common::Scale scale = common::Scale::fromDpi(static_cast<int>(dpi));
+    if (scale != scale_)
+        rescale(scale);
     // The system's place for the window at the new DPI; the size is ours,
     // around a frame as the window system draws it for the window now.
-    const RECT outer
-        = windowRect(winRect({ static_cast<int>(suggested.left), static_cast<int>(suggested.top),
-                         core::clientArea.width * scale_, core::clientArea.height * scale_ }),
-            GetDpiForWindow(window_));
+    core::Rect client = scale_.device(core::clientArea);
+    client.x = static_cast<int>(suggested.left);
+    client.y = static_cast<int>(suggested.top);
+    const RECT outer = windowRect(winRect(client), GetDpiForWindow(window_));
     SetWindowPos(window_, nullptr, suggested.left, suggested.top, outer.right - outer.left,
         outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(window_, nullptr, FALSE);
+}
+
+void Form1Window::rescale(common::Scale scale)
+{
+    scale_ = scale;
+    bitmaps_.rescale(scale_);
+    makeBackBuffer();
+    // The labels measured anew, the scene made or dropped.
+    gadget_.setScale(scale_);
 }
 
 } // namespace mirutena::win32

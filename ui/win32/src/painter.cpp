@@ -8,8 +8,9 @@
 namespace mirutena::win32 {
 
 ElementPainter::ElementPainter(const core::ElementTable &table, core::EyePatches &patches,
-    PictureBitmaps &bitmaps, LabelFonts &fonts, const int &scale)
-    : loop_(table, patches)
+    const common::ReducedScene &scene, PictureBitmaps &bitmaps, LabelFonts &fonts,
+    const common::Scale &scale)
+    : loop_(table, patches, &scene)
     , bitmaps_(bitmaps)
     , fonts_(fonts)
     , scale_(scale)
@@ -26,18 +27,20 @@ void ElementPainter::paint(HDC target, const RECT &area)
 
 void ElementPainter::drawPicture(const core::Picture &picture, int x, int y)
 {
+    // Only at a whole scale: at another the pictures come from the scene.
     const HBITMAP bitmap = bitmaps_.bitmap(picture);
     if (!bitmap)
         return;
-    const int width = picture.width() * scale_;
-    const int height = picture.height() * scale_;
+    const int scale = scale_.numerator();
+    const int width = picture.width() * scale;
+    const int height = picture.height() * scale;
     const HGDIOBJ old = SelectObject(source_.get(), bitmap);
     if (picture.masked()) {
         const BLENDFUNCTION blend { AC_SRC_OVER, 0, 255, AC_SRC_ALPHA };
-        AlphaBlend(target_, x * scale_, y * scale_, width, height, source_.get(), 0, 0, width,
-            height, blend);
+        AlphaBlend(target_, x * scale, y * scale, width, height, source_.get(), 0, 0, width, height,
+            blend);
     } else {
-        BitBlt(target_, x * scale_, y * scale_, width, height, source_.get(), 0, 0, SRCCOPY);
+        BitBlt(target_, x * scale, y * scale, width, height, source_.get(), 0, 0, SRCCOPY);
     }
     SelectObject(source_.get(), old);
 }

@@ -41,21 +41,24 @@ GdiObject<HBITMAP> pictureBitmap(const core::Picture &picture, int scale)
     return bitmap;
 }
 
-PictureBitmaps::PictureBitmaps(const core::ElementTable &table, int scale)
-    : scale_(scale)
+PictureBitmaps::PictureBitmaps(const core::ElementTable &table, common::Scale scale)
+    : table_(table)
 {
+    rescale(scale);
+}
+
+void PictureBitmaps::rescale(common::Scale scale)
+{
+    pictures_.clear();
+    bitmaps_.clear();
+    scale_ = scale.whole() ? scale.numerator() : 0;
+    if (scale_ == 0)
+        return;
     // The portraits are made when first drawn: one shows at a time.
-    for (const core::Element &element : table.stack()) {
+    for (const core::Element &element : table_.stack()) {
         if (element.picture && element.id.name != core::ElementName::Image5)
             bitmap(*element.picture);
     }
-}
-
-void PictureBitmaps::rescale(int scale)
-{
-    scale_ = scale;
-    for (std::size_t i = 0; i != pictures_.size(); ++i)
-        bitmaps_[i] = pictureBitmap(*pictures_[i], scale);
 }
 
 HBITMAP PictureBitmaps::bitmap(const core::Picture &picture)
@@ -63,6 +66,8 @@ HBITMAP PictureBitmaps::bitmap(const core::Picture &picture)
     const auto found = std::find(pictures_.begin(), pictures_.end(), &picture);
     if (found != pictures_.end())
         return bitmaps_[static_cast<std::size_t>(found - pictures_.begin())].get();
+    if (scale_ == 0)
+        return nullptr;
     pictures_.push_back(&picture);
     bitmaps_.push_back(pictureBitmap(picture, scale_));
     return bitmaps_.back().get();

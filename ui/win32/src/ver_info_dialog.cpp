@@ -1,5 +1,6 @@
 #include "win32/ver_info_dialog.h"
 
+#include "common/reduction.h"
 #include "win32/fonts.h"
 #include "win32/gdi.h"
 #include "win32/pictures.h"
@@ -20,9 +21,10 @@ constexpr int image1 = 101;
 struct Opening
 {
     HWND owner;
-    int scale;
+    common::Scale scale;
     const common::VerInfoLayout &layout;
     GdiObject<HBITMAP> logoBitmap;
+    core::Size logoSize; // in device pixels
     std::vector<GdiObject<HFONT>> fonts; // one for each text
     MemoryDc logoDc;
 };
@@ -45,12 +47,12 @@ std::vector<WORD> dialogTemplate(std::string_view caption)
 }
 
 HWND addControl(HWND dialog, const wchar_t *windowClass, std::string_view text, DWORD style, int id,
-    const core::Rect &at, int scale, HFONT font)
+    const core::Rect &at, common::Scale scale, HFONT font)
 {
-    const HWND control
-        = CreateWindowExW(0, windowClass, wideText(text).c_str(), WS_CHILD | WS_VISIBLE | style,
-            at.x * scale, at.y * scale, at.width * scale, at.height * scale, dialog,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    const core::Rect place = scale.device(at);
+    const HWND control = CreateWindowExW(0, windowClass, wideText(text).c_str(),
+        WS_CHILD | WS_VISIBLE | style, place.x, place.y, place.width, place.height, dialog,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return control;
 }
@@ -71,7 +73,7 @@ void placeDialog(HWND dialog, const Opening &opening)
 void build(HWND dialog, const Opening &opening)
 {
     const common::VerInfoLayout &layout = opening.layout;
-    const int s = opening.scale;
+    const common::Scale s = opening.scale;
     // Created bottom of the stack first.
     constexpr DWORD label = SS_LEFT | SS_NOPREFIX;
     for (std::size_t i = 0; i != layout.labels.size(); ++i) {
@@ -105,8 +107,7 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             break;
         const auto &opening
             = *reinterpret_cast<const Opening *>(GetWindowLongPtrW(dialog, DWLP_USER));
-        const core::Picture &logo = opening.layout.logo;
-        BitBlt(item->hDC, 0, 0, logo.width() * opening.scale, logo.height() * opening.scale,
+        BitBlt(item->hDC, 0, 0, opening.logoSize.width, opening.logoSize.height,
             opening.logoDc.get(), 0, 0, SRCCOPY);
         return TRUE;
     }
@@ -129,15 +130,31 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     return FALSE;
 }
 
+// The logo at the scale: enlarged pixel for pixel at a whole one, else reduced
+// by the area average once for this opening.
+GdiObject<HBITMAP> logoBitmap(const core::Picture &logo, common::Scale scale, core::Size &size)
+{
+    if (scale.whole()) {
+        size = { logo.width() * scale.numerator(), logo.height() * scale.numerator() };
+        return pictureBitmap(logo, scale.numerator());
+    }
+    const core::Picture reduced = common::reduced(logo, scale);
+    size = { reduced.width(), reduced.height() };
+    return pictureBitmap(reduced, 1);
+}
+
 } // namespace
 
-void showVerInfoDialog(HWND owner, int scale, const common::VerInfoLayout &layout)
+void showVerInfoDialog(HWND owner, common::Scale scale, const common::VerInfoLayout &layout)
 {
     const std::wstring face = gdiFace(layout.face);
-    Opening opening { owner, scale, layout, pictureBitmap(layout.logo, scale), {}, memoryDc() };
+    Opening opening { owner, scale, layout, {}, {}, {}, memoryDc() };
+    opening.logoBitmap = logoBitmap(layout.logo, scale, opening.logoSize);
     for (const common::DialogText &text : layout.labels)
-        opening.fonts.push_back(createFont(face, text.pixelSize * scale, false, false));
-    opening.fonts.push_back(createFont(face, layout.button.pixelSize * scale, false, false));
+        opening.fonts.push_back(
+            createFont(face, devicePixelSize(text.pixelSize, scale), false, false));
+    opening.fonts.push_back(
+        createFont(face, devicePixelSize(layout.button.pixelSize, scale), false, false));
     const HGDIOBJ old = SelectObject(opening.logoDc.get(), opening.logoBitmap.get());
 
     const std::vector<WORD> words = dialogTemplate(layout.caption);

@@ -5,6 +5,7 @@
 // reading order. The object is made when a reader first asks for it;
 // until then telling changes costs a test of one pointer.
 
+#include "common/scale.h"
 #include "core/elements.h"
 #include "core/shown_names.h"
 
@@ -20,7 +21,7 @@ class Form1Accessibility
 {
 public:
     // scale gives the device pixels to a design pixel, asked at each call.
-    Form1Accessibility(const core::ElementTable &table, std::function<int()> scale);
+    Form1Accessibility(const core::ElementTable &table, std::function<common::Scale()> scale);
     ~Form1Accessibility();
     Form1Accessibility(const Form1Accessibility &) = delete;
     Form1Accessibility &operator=(const Form1Accessibility &) = delete;
@@ -39,7 +40,7 @@ public:
 
 private:
     const core::ElementTable &table_;
-    std::function<int()> scale_;
+    std::function<common::Scale()> scale_;
     HWND window_ = nullptr;
     Form1Client *client_ = nullptr;
     bool comStarted_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/scale.h"
 #include "core/elements.h"
 #include "win32/gdi.h"
 
@@ -27,11 +28,17 @@ std::size_t glyphsInFace(std::string_view face, std::string_view characters);
 // design's, for the system's font mapper to map.
 std::wstring gdiFace(std::string_view chosen);
 
+// The em of a font of that design pixel size drawn at the scale, in device pixels.
+inline int devicePixelSize(int pixelSize, common::Scale scale)
+{
+    return scale.device(pixelSize);
+}
+
 // The text in the face at the size broken into lines at the width, as a
 // static label breaks it, drawn at the scale: its widest line and the height
 // of its lines, in design pixels rounded up.
 core::Size measureWrapped(
-    const std::wstring &face, int pixelSize, std::string_view utf8, int width, int scale);
+    const std::wstring &face, int pixelSize, std::string_view utf8, int width, common::Scale scale);
 
 // The fonts of a window's label styles at the window's scale, each made on
 // first use, and the measure that the element table auto-sizes its labels
@@ -41,7 +48,7 @@ class LabelFonts
 public:
     // The scale is the window's, read at each use: fonts made at another
     // are dropped.
-    LabelFonts(std::wstring face, const int &scale);
+    LabelFonts(std::wstring face, const common::Scale &scale);
 
     HFONT font(const core::LabelStyle &style);
     // How far above the label's top its text is drawn, in device pixels:
@@ -55,8 +62,8 @@ public:
 
 private:
     std::wstring face_;
-    const int &scale_;
-    int fontsScale_;
+    const common::Scale &scale_;
+    common::Scale fontsScale_;
     MemoryDc measureDc_;
     std::vector<std::pair<const core::LabelStyle *, GdiObject<HFONT>>> fonts_;
 };

@@ -7,6 +7,7 @@
 
 #include "common/front_end.h"
 #include "common/gadget.h"
+#include "common/scale.h"
 #include "platform/local_time.h"
 #include "platform/random_source.h"
 #include "win32/accessible.h"
@@ -32,8 +33,8 @@ public:
 
     HWND handle() const { return window_; }
     common::Gadget &gadget() { return gadget_; }
-    // Device pixels to a design pixel: a whole factor from the window's DPI.
-    int scale() const { return scale_; }
+    // Device pixels to a design pixel: the window's DPI over 96, exactly.
+    common::Scale scale() const { return scale_; }
 
     void show(int showCommand);
 
@@ -62,11 +63,14 @@ private:
     void mousePress(std::int16_t button, WPARAM keys, LPARAM at);
     bool contextMenu(LPARAM at);
     void changeDpi(unsigned dpi, const RECT &suggested);
+    // Everything laid out and made anew at the scale.
+    void rescale(common::Scale scale);
     void makeBackBuffer();
 
-    // The one holder of the scale: the fonts, the painter and the back
-    // buffer read it, the bitmaps are made at it.
-    int scale_;
+    // The one holder of the scale: the fonts, the painter, the reader's
+    // places and the back buffer read it, the bitmaps and the gadget's
+    // scene are made at it.
+    common::Scale scale_;
     common::Gadget gadget_;
     LabelFonts fonts_;
     Form1Accessibility accessibility_;

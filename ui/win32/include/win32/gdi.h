@@ -26,13 +26,4 @@ inline MemoryDc memoryDc()
     return MemoryDc(CreateCompatibleDC(nullptr));
 }
 
-// The whole factor by which a window at that DPI draws its design pixels:
-// pictures scaled pixel for pixel stay crisp. 150 % rounds up to 2.
-constexpr int scaleForDpi(unsigned dpi)
-{
-    const int scale
-        = static_cast<int>((dpi + USER_DEFAULT_SCREEN_DPI / 2) / USER_DEFAULT_SCREEN_DPI);
-    return scale < 1 ? 1 : scale;
-}
-
 } // namespace mirutena::win32

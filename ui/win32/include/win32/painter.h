@@ -2,6 +2,8 @@
 
 #include "common/front_end.h"
 #include "common/painter.h"
+#include "common/reduced_scene.h"
+#include "common/scale.h"
 #include "core/elements.h"
 #include "win32/fonts.h"
 #include "win32/gdi.h"
@@ -10,16 +12,19 @@
 namespace mirutena::win32 {
 
 // Draws a window's element table with GDI through the common paint loop,
-// at the window's scale: each picture from its element's corner (icons
-// blended through their transparency, bitmaps copied), each label as glyphs
-// only, clipped to its rectangle so that it never draws outside the area it
+// at the window's scale: at a whole scale each picture from its element's
+// corner (icons blended through their transparency, bitmaps copied), at a
+// fractional one the device pixels of the gadget's reduced scene copied as
+// they are; each label as glyphs only, in its font at the scale's size,
+// clipped to its rectangle so that it never draws outside the area it
 // reports as changed. Nothing is created while it paints but a portrait's
 // bitmap, at its first drawing after it was picked.
 class ElementPainter final : private common::Canvas
 {
 public:
     ElementPainter(const core::ElementTable &table, core::EyePatches &patches,
-        PictureBitmaps &bitmaps, LabelFonts &fonts, const int &scale);
+        const common::ReducedScene &scene, PictureBitmaps &bitmaps, LabelFonts &fonts,
+        const common::Scale &scale);
 
     // Draws the elements that meet the area, in device pixels, into the DC.
     void paint(HDC target, const RECT &area);
@@ -34,7 +39,7 @@ private:
     common::Painter loop_;
     PictureBitmaps &bitmaps_;
     LabelFonts &fonts_;
-    const int &scale_;
+    const common::Scale &scale_;
     MemoryDc source_; // selects each picture's bitmap in turn
     HDC target_ = nullptr; // while painting
 };

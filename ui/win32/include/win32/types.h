@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/scale.h"
 #include "core/geometry.h"
 
 #include <windows.h>
@@ -17,30 +18,32 @@ std::wstring wideText(std::string_view utf8);
 // a text too long for the buffer comes out empty.
 std::wstring_view wideText(std::string_view utf8, std::span<wchar_t> buffer);
 
-// A rectangle of design pixels in device pixels, scale to one.
-inline RECT deviceRect(const core::Rect &design, int scale)
+inline RECT winRect(const core::Rect &rect)
 {
-    return { design.x * scale, design.y * scale, design.right() * scale, design.bottom() * scale };
+    return { rect.x, rect.y, rect.right(), rect.bottom() };
 }
 
-// The design pixels that a rectangle of device pixels touches.
-inline core::Rect designRect(const RECT &device, int scale)
+// A rectangle of design pixels in device pixels at the scale.
+inline RECT deviceRect(const core::Rect &design, common::Scale scale)
 {
-    const auto down = [scale](LONG v) { return static_cast<int>(v) / scale; };
-    const auto up = [scale](LONG v) { return (static_cast<int>(v) + scale - 1) / scale; };
-    return { down(device.left), down(device.top), up(device.right) - down(device.left),
-        up(device.bottom) - down(device.top) };
+    return winRect(scale.device(design));
+}
+
+// The design pixels whose device pixels a rectangle of device pixels touches.
+inline core::Rect designRect(const RECT &device, common::Scale scale)
+{
+    if (device.right <= device.left || device.bottom <= device.top)
+        return {};
+    const int left = scale.designAt(static_cast<int>(device.left));
+    const int top = scale.designAt(static_cast<int>(device.top));
+    return { left, top, scale.designAt(static_cast<int>(device.right) - 1) + 1 - left,
+        scale.designAt(static_cast<int>(device.bottom) - 1) + 1 - top };
 }
 
 inline core::Rect coreRect(const RECT &rect)
 {
     return { static_cast<int>(rect.left), static_cast<int>(rect.top),
         static_cast<int>(rect.right - rect.left), static_cast<int>(rect.bottom - rect.top) };
-}
-
-inline RECT winRect(const core::Rect &rect)
-{
-    return deviceRect(rect, 1);
 }
 
 } // namespace mirutena::win32
