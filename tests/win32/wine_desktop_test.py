@@ -309,6 +309,29 @@ def twice_the_size_at_200_percent(session):
         session.wine.set_dpi(96)
 
 
+def the_exact_size_at_150_percent(session):
+    """The program itself at 144 dpi: 384 x 288, centred on the screen, its
+    dialog 333 x 188 centred over it (the in-process tests check the rest)."""
+    session.wine.set_dpi(144)
+    try:
+        session.start(faketime='2024-07-18 12:34:50')
+        window = session.window_named(CAPTION)
+        left, top, width, height = session.geometry(window)
+        assert (width, height) == (384, 288), (width, height)
+        assert abs(left + width / 2 - SCREEN[0] / 2) <= 1, left
+        assert abs(top + height / 2 - SCREEN[1] / 2) <= 1, top
+        wait_for(lambda: any(session.screenshot(window).pixel(x, y) == WHITE
+                             for y in range(4, 44, 2) for x in range(0, 160, 2)), 'the clock')
+        dialog = dialog_by_keys(session, window)
+        dialog_left, dialog_top, dialog_width, dialog_height = session.geometry(dialog)
+        assert (dialog_width, dialog_height) == (333, 188), (dialog_width, dialog_height)
+        assert abs(2 * (dialog_left - left) + dialog_width - width) <= 1, (dialog_left, left)
+        assert abs(2 * (dialog_top - top) + dialog_height - height) <= 1, (dialog_top, top)
+        close_dialog(session, dialog, 'Return')
+    finally:
+        session.wine.set_dpi(96)
+
+
 # Points of the bare portrait spread over the whole window, in design
 # pixels: each quarter, the edges, the corners beside the labels.
 PORTRAIT_POINTS = [(120, 12), (250, 30), (40, 60), (230, 60), (60, 100), (240, 130),
@@ -469,6 +492,7 @@ SCENARIOS = {
     'redraw_at_ten': redraw_at_ten_and_clock_grows,
     'midnight': date_turns_at_midnight,
     'hidpi': twice_the_size_at_200_percent,
+    'at_150_percent': the_exact_size_at_150_percent,
     'presses_at_200_percent': presses_across_the_window_at_200_percent,
     'labels_and_pictures': labels_and_pictures_at_100_and_200_percent,
     'dialog_closed_by_the_window_system': dialog_closed_by_the_window_system,
