@@ -205,53 +205,74 @@ protected:
     ShownWindow f;
 };
 
+// What `close` measured of the first visible window of the class that shows
+// while the call runs its modal loop, `close` then closing it; nothing where
+// none showed.
+std::optional<core::Rect> caughtWhile(
+    const wchar_t *windowClass, core::Rect (*close)(HWND shown), const std::function<void()> &call)
+{
+    static const wchar_t *wanted;
+    static core::Rect (*closing)(HWND);
+    static std::optional<core::Rect> seen;
+    wanted = windowClass;
+    closing = close;
+    seen.reset();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+        const HWND found = FindWindowW(wanted, nullptr);
+        if (found && IsWindowVisible(found) && !seen)
+            seen = closing(found);
+    });
+    call();
+    KillTimer(nullptr, timer);
+    return seen;
+}
+
+// The client area of the dialog that the call shows, on the screen; closed
+// with its button.
+std::optional<core::Rect> dialogShownBy(const std::function<void()> &call)
+{
+    return caughtWhile(
+        L"#32770",
+        [](HWND dialog) {
+            RECT client;
+            GetClientRect(dialog, &client);
+            POINT origin { 0, 0 };
+            ClientToScreen(dialog, &origin);
+            PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            return core::Rect { origin.x, origin.y, client.right, client.bottom };
+        },
+        call);
+}
+
+// The menu that the call opens, closed as soon as it shows: its corner.
+std::optional<POINT> menuOpenedBy(const std::function<void()> &call)
+{
+    const std::optional<core::Rect> menu = caughtWhile(
+        L"#32768",
+        [](HWND shown) {
+            RECT place;
+            GetWindowRect(shown, &place);
+            EndMenu();
+            return win32::coreRect(place);
+        },
+        call);
+    if (!menu)
+        return std::nullopt;
+    return POINT { menu->x, menu->y };
+}
+
 TEST_P(AtScale, SizesTheClientAreaAndTheDialog)
 {
     EXPECT_EQ(clientSize(window()), row().client);
-
-    // The dialog, caught as it shows and closed with its button.
-    static std::optional<core::Rect> dialog;
-    dialog.reset();
-    const UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
-        const HWND found = FindWindowW(L"#32770", nullptr);
-        if (!found || !IsWindowVisible(found) || dialog)
-            return;
-        RECT client;
-        GetClientRect(found, &client);
-        POINT origin { 0, 0 };
-        ClientToScreen(found, &origin);
-        dialog = core::Rect { origin.x, origin.y, client.right, client.bottom };
-        PostMessageW(found, WM_COMMAND, IDOK, 0);
-    });
-    f.window.gadget().run(common::Command::Version);
-    KillTimer(nullptr, timer);
+    const std::optional<core::Rect> dialog
+        = dialogShownBy([this] { f.window.gadget().run(common::Command::Version); });
     ASSERT_TRUE(dialog) << "no dialog showed";
-    EXPECT_EQ((core::Size { dialog->width, dialog->height }), row().dialog);
+    EXPECT_EQ(dialog->size(), row().dialog);
     // Centred over the client area.
     const POINT origin = clientOrigin(window());
     const core::Size client = clientSize(window());
     EXPECT_NEAR(2 * (dialog->x - origin.x) + dialog->width, client.width, 1);
     EXPECT_NEAR(2 * (dialog->y - origin.y) + dialog->height, client.height, 1);
-}
-
-// The menu that the call opens, closed as soon as it shows: its corner, if
-// one showed.
-std::optional<POINT> menuOpenedBy(const std::function<void()> &call)
-{
-    static std::optional<POINT> seen;
-    seen.reset();
-    const UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
-        const HWND menu = FindWindowW(L"#32768", nullptr);
-        if (!menu || !IsWindowVisible(menu) || seen)
-            return;
-        RECT place;
-        GetWindowRect(menu, &place);
-        seen = POINT { place.left, place.top };
-        EndMenu();
-    });
-    call();
-    KillTimer(nullptr, timer);
-    return seen;
 }
 
 TEST_P(AtScale, OpensTheKeyboardMenuOverThePortraitsMiddle)
