@@ -18,6 +18,9 @@ Scenarios:
            action of each menu item does what the item does, and the
            dialog's objects
   alt_f4   the window manager's close key ends the gadget with status 0
+  scaled_144, scaled_192  at the desktop scale 1.5 and 2 (Xft.dpi): the
+           frame's and its children's places and the hit test in the
+           screen's pixels, where xwininfo puts the window
 
 Usage: at_spi_test.py PROGRAM SCENARIO"""
 
@@ -41,10 +44,11 @@ CLIENT = (256, 192)
 class AccessibilitySession:
     """The X session, the accessibility bus, the client and the gadget."""
 
-    def __init__(self, program, faketime, reader_first=True):
+    def __init__(self, program, faketime, reader_first=True, dpi=None):
         self.program = program
         self.faketime = faketime
         self.reader_first = reader_first
+        self.dpi = dpi
         self.events = []
 
     def __enter__(self):
@@ -58,6 +62,10 @@ class AccessibilitySession:
 
     def start(self, stack):
         self.x = stack.enter_context(XSession(window_manager=True, session_bus=True))
+        if self.dpi:
+            # The desktop's font resolution, which Qt's scale follows on X11.
+            self.x_run("xprop", "-root", "-format", "RESOURCE_MANAGER", "8s",
+                       "-set", "RESOURCE_MANAGER", f"Xft.dpi:\t{self.dpi}\n")
         self.x.processes.append(subprocess.Popen(
             [BUS_LAUNCHER, "--launch-immediately", "--a11y=1"], env=self.x.env,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=die_with_parent))
@@ -259,6 +267,45 @@ def scenario_tree(session):
               f"the object at the middle of child {index} is {hit and hit.name!r}")
 
 
+def scenario_scaled(session):
+    frame = session.frame
+    session.wait_for(lambda: frame[0].name == "9:05", "the first tick")
+    out = subprocess.run(["xwininfo", "-id", str(session.window)], env=session.x.env,
+                         capture_output=True, text=True, check=True).stdout
+    field = {line.split(":")[0].strip(): line.split(":")[1].strip()
+             for line in out.splitlines() if ":" in line}
+    window = tuple(int(field[name]) for name in ("Absolute upper-left X", "Absolute upper-left Y",
+                                                 "Width", "Height"))
+    scale = session.dpi / 96
+
+    def device(length):
+        return (2 * length * session.dpi + 96) // 192
+    check(window[2:] == (device(CLIENT[0]), device(CLIENT[1])), f"xwininfo: {window}")
+    check(session.extents(frame) == window,
+          f"the frame's extents {session.extents(frame)}, xwininfo's {window}")
+    places = [session.extents(child) for child in frame]
+    check(places[2] == window, f"the presenter at {places[2]}, the window at {window}")
+    left, top = window[:2]
+    clock = places[0]
+    check(clock[:2] == (left, top) and clock[2] > 20 * scale and clock[3] > 10 * scale,
+          f"the clock at {clock}, the window at {left},{top}")
+    for place in places[3:]:
+        check(abs(place[2] - 32 * scale) <= 1 and abs(place[3] - 32 * scale) <= 1
+              and left <= place[0] and place[0] + place[2] <= left + window[2]
+              and top <= place[1] and place[1] + place[3] <= top + window[3],
+              f"a forecast slot at {place}")
+    # Hit-testing at the screen's pixels finds what is drawn there.
+    for index in (0, 3, 8):
+        x, y, w, h = places[index]
+        hit = frame.queryComponent().getAccessibleAtPoint(x + w // 2, y + h // 2,
+                                                          session.pyatspi.DESKTOP_COORDS)
+        check(hit is not None and hit.getIndexInParent() == index,
+              f"the object at the middle of child {index} is {hit and hit.name!r}")
+    hit = frame.queryComponent().getAccessibleAtPoint(left + window[2] - 2, top + window[3] // 2,
+                                                      session.pyatspi.DESKTOP_COORDS)
+    check(hit is not None and hit.name == PRESENTER, f"the window's right edge is {hit and hit.name!r}")
+
+
 def scenario_clock(session):
     frame = session.frame
     session.wait_for(lambda: frame[0].name == "9:09", "the first tick")
@@ -393,12 +440,15 @@ SCENARIOS = {
     "keys": (scenario_keys, None, True),
     "press": (scenario_press, None, True),
     "alt_f4": (scenario_alt_f4, None, True),
+    "scaled_144": (scenario_scaled, "2024-07-18 09:05:30", True),
+    "scaled_192": (scenario_scaled, "2024-07-18 09:05:30", True),
 }
 
 
 def main(program, name):
     scenario, faketime, reader_first = SCENARIOS[name]
-    with AccessibilitySession(program, faketime, reader_first) as session:
+    dpi = int(name.split("_")[1]) if name.startswith("scaled_") else None
+    with AccessibilitySession(program, faketime, reader_first, dpi) as session:
         scenario(session)
     print(f"{name}: passed")
 

@@ -260,30 +260,74 @@ def centred_in_the_work_area(session):
     assert centred(), centre()
 
 
-def whole_blocks_at_a_fractional_scale(session):
-    """On a 144 dpi screen, scale 1.5, the scale is rounded to 2: every picture
-    pixel a 2 x 2 block of one colour, none stretched over one or two pixels.
+def painted_to_the_corner(shot):
+    """Whether the bottom-right quarter shows the picture, not a blank."""
+    return len({shot.pixel(x, y) for x in range(shot.width // 2, shot.width, 3)
+                for y in range(shot.height // 2, shot.height, 3)}) > 20
 
-    The desktop's font resolution, which Qt's scale follows on X11, is set as
-    a desktop session sets it. (QT_SCREEN_SCALE_FACTORS would not do: Qt
-    takes a factor named there as it is, whatever the rounding policy.)
-    """
+
+def set_font_resolution(session, dpi):
+    """The desktop's font resolution, which Qt's scale follows on X11, set as
+    a desktop session sets it. Xvfb runs with -noreset, so it stays when the
+    last client disconnects."""
     session.run('xprop', '-root', '-format', 'RESOURCE_MANAGER', '8s',
-                '-set', 'RESOURCE_MANAGER', 'Xft.dpi:\t144\n')
-    session.start()
+                '-set', 'RESOURCE_MANAGER', f'Xft.dpi:\t{dpi}\n')
+
+
+def device(length, dpi):
+    """A design length at the scale dpi / 96, halves rounded up."""
+    return (2 * length * dpi + 96) // 192
+
+
+def at_desktop_scale(dpi):
+    def scenario(session):
+        """The window, its menu and its dialog at the desktop's own scale:
+        the client area and the dialog of the scaled size, a press on the
+        portrait's scaled place opening the menu at the pointer."""
+        set_font_resolution(session, dpi)
+        session.start()
+        window = main_window(session)
+        left, top, width, height = session.geometry(window)
+        assert (width, height) == (device(256, dpi), device(192, dpi)), (width, height, dpi)
+        hints = session.property(window, 'WM_NORMAL_HINTS')
+        assert f'minimum size: {width} by {height}' in hints, hints
+        shot = session.screenshot(window)
+        assert (shot.width, shot.height) == (width, height)
+        assert painted_to_the_corner(shot)
+
+        at = (device(PORTRAIT[0], dpi), device(PORTRAIT[1], dpi))
+        right_click(session, window, at)
+        menu = wait_for(lambda: menus(session), 'the popup menu')[0]
+        # Qt places a menu at a whole logical pixel: within one device pixel.
+        menu_left, menu_top, _, _ = session.geometry(menu)
+        assert abs(menu_left - left - at[0]) <= 1 and abs(menu_top - top - at[1]) <= 1, \
+            (menu_left - left, menu_top - top, at)
+        session.run('xdotool', 'key', 'Down', 'Return')
+        dialog = session.window_named(VERSION_CAPTION)
+        assert session.geometry(dialog)[2:] == (device(222, dpi), device(125, dpi)), \
+            session.geometry(dialog)
+        session.run('xdotool', 'key', 'Return')
+        wait_for(lambda: dialog not in session.visible_windows(), 'the dialog to close')
+    return scenario
+
+
+def laid_out_anew_on_a_screen_of_another_scale(session):
+    """Two monitors, the second at 1.5: moved there, the window takes the
+    device size of 1.5 and paints all of it; moved back, its size at 1."""
+    session.run('xrandr', '--setmonitor', 'A', '1024/270x768/203+0+0', 'none')
+    session.run('xrandr', '--setmonitor', 'B', '1024/270x768/203+1024+0', 'none')
+    session.start(environment={'QT_SCREEN_SCALE_FACTORS': 'A=1;B=1.5'})
     window = main_window(session)
-    assert session.geometry(window)[2:] == (512, 384), session.geometry(window)
-    shot = session.screenshot(window)
+    assert session.geometry(window)[2:] == (256, 192), session.geometry(window)
 
-    def in_label(x, y):
-        clock = y < 2 * 32 and x < 2 * 110
-        date = y >= 2 * 156 and x >= 2 * 80
-        return clock or date
+    for x, size in ((1300, (384, 288)), (300, (256, 192))):
+        session.run('xdotool', 'windowmove', str(window), str(x), '100')
+        wait_for(lambda: session.geometry(window)[2:] == size, f'the window at {size}')
 
-    uneven = [(x, y) for y in range(0, shot.height, 2) for x in range(0, shot.width, 2)
-              if not in_label(x, y) and len({shot.pixel(x + dx, y + dy)
-                                             for dx in (0, 1) for dy in (0, 1)}) > 1]
-    assert not uneven, f'{len(uneven)} blocks of two colours, the first at {uneven[:5]}'
+        def painted():
+            shot = session.screenshot(window)
+            return (shot.width, shot.height) == size and painted_to_the_corner(shot)
+        wait_for(painted, f'the portrait drawn over all of {size}')
 
 
 SCENARIOS = {
@@ -293,13 +337,18 @@ SCENARIOS = {
     'window_manager_close': window_manager_close_ends_with_status_0,
     'redraw_at_ten': redraw_at_ten_and_clock_grows,
     'new_year': date_turns_at_new_year,
-    'fractional_scale': whole_blocks_at_a_fractional_scale,
+    'scale_120': at_desktop_scale(120),
+    'scale_144': at_desktop_scale(144),
+    'scale_168': at_desktop_scale(168),
+    'scale_192': at_desktop_scale(192),
+    'scale_change': laid_out_anew_on_a_screen_of_another_scale,
     'small_screen': caption_reachable_on_a_small_screen,
     'small_screen_bare': caption_reachable_on_a_small_screen,
     'work_area': centred_in_the_work_area,
 }
 # The screen and window manager of scenarios that want other than the usual.
 SESSIONS = {
+    'scale_change': dict(screen=(2048, 768)),
     'small_screen': dict(screen=(200, 150)),
     'small_screen_bare': dict(screen=(200, 150), window_manager=False),
 }

@@ -1,4 +1,5 @@
 #include "assets/pictures.h"
+#include "common/reduced_scene.h"
 #include "core/eye_patches.h"
 #include "core/form1_design.h"
 #include "qt/fonts.h"
@@ -146,7 +147,8 @@ TEST(IndexedImages, PaintTheWholeWindowWithoutStartingThreads)
     core::ElementTable table = tableOf(pictures);
     core::EyePatches patches(table);
     qt::LabelFonts fonts(gadgetFamily());
-    qt::ElementPainter painter(table, patches, fonts);
+    const common::ReducedScene scene(table, patches);
+    qt::ElementPainter painter(table, patches, scene, fonts);
     const auto before = threads();
     for (int portrait = 1; portrait <= 6; ++portrait) {
         show(table, portrait, 1);

@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-        Qt::HighDpiScaleFactorRoundingPolicy::Round);
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication application(argc, argv);
     // Well inside the CTest timeout of the window tests (tests/qt/CMakeLists.txt).
     ::testing::UnitTest::GetInstance()->listeners().Append(

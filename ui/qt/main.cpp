@@ -10,9 +10,10 @@
 int main(int argc, char *argv[])
 {
     mirutena::platform::shareOneHeapAcrossThreads();
-    // Whole scale factors only: the pictures are scaled pixel for pixel.
+    // The desktop's own factor, 1.25 and 1.5 as they are: the gadget draws
+    // at any scale (common::Scale).
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-        Qt::HighDpiScaleFactorRoundingPolicy::Round);
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     // One wakeup a second: Qt's own event loop instead of glib's, and no
     // shared-memory image transfer, whose completion event costs a second
     // wakeup for every tiny repaint. Set only where the user has not set

@@ -7,6 +7,8 @@
 
 #include <QAccessibleWidget>
 #include <QCoreApplication>
+#include <QWindow>
+#include <QtGui/private/qhighdpiscaling_p.h>
 
 #include <array>
 
@@ -16,6 +18,14 @@ namespace {
 
 constexpr int elementCount = static_cast<int>(core::readingOrder.size());
 
+// Qt's AT-SPI adaptor hands a reader rect() as it is, and childAt() the
+// point it was given, where AT-SPI means the screen's own pixels: at a scale
+// of 2 every place came out halved. So Qt 6.4 does, and so does every later
+// qtbase read; the objects below convert their own places, Qt's own widgets
+// (the dialog's) stay logical. A Qt that converts for itself would turn this
+// off; the accessibility tests compare the places with the X server's.
+constexpr bool readerTakesDevicePixels = QT_VERSION_MAJOR == 6;
+
 // The main window as a frame with one child for each seen element.
 class Form1Accessible final : public QAccessibleWidget
 {
@@ -24,7 +34,12 @@ public:
     ~Form1Accessible() override;
 
     const core::ElementTable &table() const { return form1().gadget().elements(); }
-    QPoint toScreen(QPoint client) const { return form1().mapToGlobal(client); }
+    // A design rectangle of the client area on the screen, as a reader
+    // takes it.
+    QRect toScreen(const core::Rect &design) const;
+    // The design pixel under a reader's point of the screen.
+    QPoint fromScreen(QPoint screen) const;
+    QRect rect() const override { return toScreen(core::clientArea); }
 
     // The name is the caption's; the description is built when asked, so
     // that a minute turn sends no change of it.
@@ -72,11 +87,7 @@ public:
                                          : QString();
     }
     void setText(QAccessible::Text, const QString &) override { }
-    QRect rect() const override
-    {
-        const QRect client = qtRect(element().pixelRect());
-        return { window_.toScreen(client.topLeft()), client.size() };
-    }
+    QRect rect() const override { return window_.toScreen(element().pixelRect()); }
     QAccessible::Role role() const override
     {
         return isLabel() ? QAccessible::StaticText : QAccessible::Graphic;
@@ -155,9 +166,32 @@ int Form1Accessible::indexOfChild(const QAccessibleInterface *child) const
     return -1;
 }
 
+QRect Form1Accessible::toScreen(const core::Rect &design) const
+{
+    const Form1Window &window = form1();
+    const QWindow *handle = window.windowHandle();
+    if (!readerTakesDevicePixels || !handle)
+        return qtRect(design).translated(window.mapToGlobal(QPoint()));
+    const QPoint corner
+        = QHighDpi::toNativeGlobalPosition(window.mapToGlobal(QPointF()), handle).toPoint();
+    return qtRect(window.gadget().scale().device(design)).translated(corner);
+}
+
+QPoint Form1Accessible::fromScreen(QPoint screen) const
+{
+    const Form1Window &window = form1();
+    const QWindow *handle = window.windowHandle();
+    if (!readerTakesDevicePixels || !handle)
+        return window.mapFromGlobal(screen);
+    const QPoint corner
+        = QHighDpi::toNativeGlobalPosition(window.mapToGlobal(QPointF()), handle).toPoint();
+    const common::Scale scale = window.gadget().scale();
+    return { scale.designAt(screen.x() - corner.x()), scale.designAt(screen.y() - corner.y()) };
+}
+
 QAccessibleInterface *Form1Accessible::childAt(int x, int y) const
 {
-    const QPoint client = form1().mapFromGlobal(QPoint(x, y));
+    const QPoint client = fromScreen(QPoint(x, y));
     const auto position = core::readingPositionAt(table(), client.x(), client.y());
     return position ? child(static_cast<int>(*position)) : nullptr;
 }

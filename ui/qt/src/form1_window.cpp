@@ -60,7 +60,7 @@ std::int16_t shiftCode(Qt::KeyboardModifiers modifiers)
 Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
     : gadget_(*this, clock, random)
     , fonts_(qtFamily(gadget_.face()))
-    , painter_(gadget_.elements(), gadget_.eyePatches(), fonts_)
+    , painter_(gadget_.elements(), gadget_.eyePatches(), gadget_.scene(), fonts_)
     , gmenu_(qtText(core::menuName), this)
     , gver_(gmenu_.addAction(qtText(core::versionCommand)))
     , goff_(gmenu_.addAction(qtText(core::exitCommand)))
@@ -105,10 +105,37 @@ Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
             gmenu_.setActiveAction(gver_);
         }
     });
+    followScale();
     gadget_.start();
 }
 
 Form1Window::~Form1Window() = default;
+
+void Form1Window::followScale()
+{
+    const common::Scale scale = common::Scale::fromRatio(devicePixelRatio());
+    if (scale == gadget_.scale())
+        return;
+    gadget_.setScale(scale);
+    // Moved to a screen of another ratio, Qt keeps the native window's
+    // size and shrinks or grows its logical one: the fixed logical size is
+    // asked for again, which gives it the device size of the new scale.
+    if (QWindow *handle = windowHandle())
+        handle->resize(size());
+    update();
+}
+
+bool Form1Window::event(QEvent *event)
+{
+    // A new screen, or the screen's ratio changed: the device pixels differ.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        followScale();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    if (event->type() == QEvent::DevicePixelRatioChange)
+        followScale();
+#endif
+    return QWidget::event(event);
+}
 
 core::Size Form1Window::measureText(const core::LabelStyle &style, std::string_view utf8)
 {
@@ -167,9 +194,14 @@ void Form1Window::paintEvent(QPaintEvent *event)
 
 void Form1Window::mousePressEvent(QMouseEvent *event)
 {
-    const QPointF at = event->position();
-    gadget_.mousePress(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())),
-        buttonCode(event->button()), shiftCode(event->modifiers()));
+    // Back to the device pixel the press was in. Qt rounds position() to a
+    // logical pixel; the window's own (scene) position is the device one
+    // divided by the ratio, which a whole device position may miss by a
+    // rounding error.
+    const QPointF at = event->scenePosition() * devicePixelRatio();
+    const auto pixel = [](qreal device) { return static_cast<int>(std::floor(device + 1e-6)); };
+    gadget_.mousePress(
+        pixel(at.x()), pixel(at.y()), buttonCode(event->button()), shiftCode(event->modifiers()));
 }
 
 void Form1Window::contextMenuEvent(QContextMenuEvent *event)
@@ -194,7 +226,8 @@ common::Command Form1Window::popupMenu(common::MenuPlace at)
     // The timer goes on firing in the menu's own event loop meanwhile.
     menuOpen_ = true;
     firstItemOnFocus_ = at.fromKeyboard;
-    gmenu_.exec(at.atPointer ? QCursor::pos() : mapToGlobal(QPoint(at.x, at.y)));
+    gmenu_.exec(at.atPointer ? QCursor::pos()
+                             : mapToGlobal(QPointF(at.x, at.y) / devicePixelRatio()).toPoint());
     firstItemOnFocus_ = false;
     menuOpen_ = false;
     return commandOf(std::exchange(chosen_, nullptr));

@@ -16,10 +16,10 @@
 
 namespace mirutena::qt {
 
-ElementPainter::ElementPainter(
-    const core::ElementTable &table, core::EyePatches &patches, LabelFonts &fonts)
+ElementPainter::ElementPainter(const core::ElementTable &table, core::EyePatches &patches,
+    const common::ReducedScene &scene, LabelFonts &fonts)
     : fonts_(fonts)
-    , loop_(table, patches)
+    , loop_(table, patches, &scene)
 {
     for (const core::Element &element : table.stack()) {
         if (element.picture && !element.picture->indexed() && !images_.contains(element.picture))

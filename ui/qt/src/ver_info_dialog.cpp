@@ -1,5 +1,6 @@
 #include "qt/ver_info_dialog.h"
 
+#include "common/reduction.h"
 #include "qt/fixed_size.h"
 #include "qt/fonts.h"
 #include "qt/pictures.h"
@@ -40,14 +41,20 @@ VerInfoDialog::VerInfoDialog(common::VerInfoLayout layout, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , layout_(std::move(layout))
 {
+    const common::Scale scale = common::Scale::fromRatio(devicePixelRatio());
     setObjectName(QStringLiteral("VerInfo"));
     setWindowTitle(qtText(layout_.caption));
     setWindowModality(Qt::ApplicationModal);
     keepFixedSize(*this, QSize(layout_.clientSize.width, layout_.clientSize.height));
-    // The client area where the layout puts it; the frames are the window
-    // manager's and differ in height.
-    if (owner)
-        setGeometry(qtRect(layout_.placeOver(1)).translated(owner->geometry().topLeft()));
+    // The client area where the layout puts it, at a fractional scale to the
+    // logical pixel nearest its device place (Qt places in logical pixels);
+    // the frames are the window manager's and differ in height.
+    if (owner) {
+        const QPoint corner = scale.whole()
+            ? qtRect(layout_.placeOver(1)).topLeft()
+            : (QPointF(qtRect(layout_.placeOver(scale)).topLeft()) / scale.factor()).toPoint();
+        setGeometry(QRect(owner->geometry().topLeft() + corner, size()));
+    }
     const QString family = qtFamily(layout_.face);
     setFont(japaneseFont(family, layout_.button.pixelSize));
 
@@ -60,10 +67,18 @@ VerInfoDialog::VerInfoDialog(common::VerInfoLayout layout, QWidget *owner)
         *labels[i] = label;
     }
 
-    // The logo at its own size from the corner, never stretched.
+    // The logo at its own size from the corner, never stretched. Above
+    // scale 1 its device pixels are made here: Qt would enlarge it smoothly.
     image1_ = new QLabel(this);
     image1_->setObjectName(QStringLiteral("Image1"));
-    image1_->setPixmap(QPixmap::fromImage(imageOf(layout_.logo)));
+    if (scale == common::Scale(1)) {
+        image1_->setPixmap(QPixmap::fromImage(imageOf(layout_.logo)));
+    } else {
+        reducedLogo_.emplace(common::reduced(layout_.logo, scale));
+        QPixmap logo = QPixmap::fromImage(imageOf(*reducedLogo_));
+        logo.setDevicePixelRatio(scale.factor());
+        image1_->setPixmap(logo);
+    }
     image1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     image1_->setGeometry(qtRect(layout_.logoPlace));
     image1_->setAccessibleName(qtText(layout_.logoName));

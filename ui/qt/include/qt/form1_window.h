@@ -48,12 +48,15 @@ public:
         std::string_view face, int pixelSize, std::string_view utf8, int width) override;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The gadget takes the screen's device-pixel ratio as its scale.
+    void followScale();
     void commandTriggered(QAction *command);
     common::Command commandOf(const QAction *action) const;
 

@@ -18,7 +18,9 @@ namespace mirutena::qt {
 // Draws a window's element table with QPainter through the common paint
 // loop: each picture at its own size (icons through their masks, bitmaps
 // opaque), each label as glyphs only, clipped to its rectangle so that it
-// never draws outside the area it reports as changed.
+// never draws outside the area it reports as changed. At a fractional scale
+// the pictures are the reduced scene's device pixels, copied as they are;
+// Qt draws the labels over them at the scaled size.
 class ElementPainter final : private common::Canvas
 {
 public:
@@ -26,7 +28,8 @@ public:
     // other when it is first drawn; palette pictures are drawn from their
     // indices. Elements only ever take pictures that another element already
     // holds. Build it before the first tick.
-    ElementPainter(const core::ElementTable &table, core::EyePatches &patches, LabelFonts &fonts);
+    ElementPainter(const core::ElementTable &table, core::EyePatches &patches,
+        const common::ReducedScene &scene, LabelFonts &fonts);
 
     // Draws the elements that show within the area, in pixels of the table.
     void paint(QPainter &painter, const QRegion &area);

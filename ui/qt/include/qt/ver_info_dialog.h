@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QList>
 
+#include <optional>
+
 class QLabel;
 class QPushButton;
 
@@ -19,7 +21,8 @@ class VerInfoDialog : public QDialog
     Q_OBJECT
 
 public:
-    // Laid out as given, its client area placed over the owner's client area.
+    // Laid out as given, its client area placed over the owner's client
+    // area; at a fractional device-pixel ratio its logo reduced to it.
     VerInfoDialog(common::VerInfoLayout layout, QWidget *owner);
 
     void Command1_Click();
@@ -33,6 +36,7 @@ protected:
 
 private:
     common::VerInfoLayout layout_; // the pixmap may share the logo's pixels
+    std::optional<core::Picture> reducedLogo_; // or these
     QLabel *label1_ = nullptr;
     QLabel *label2_ = nullptr;
     QLabel *label3_ = nullptr;
