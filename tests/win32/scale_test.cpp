@@ -335,10 +335,11 @@ TEST_P(AtScale, ShowsThePicturesAsTheirAreaAverage)
     expectPicturesAsTheAreaAverage(row().dpi);
 }
 
-// Each label's text is drawn in the face at its pixel size times the scale:
-// the test draws the same text in that font over the pictures beneath it,
-// at the label's edge (its left, or a right-aligned label's right), and
-// finds the window's pixels at some height within the label.
+// Each label's text is drawn in the face at its pixel size times the scale,
+// in a rectangle that holds it: the test draws the same text in that font
+// over the pictures beneath it, at the label's edge (its left, or a
+// right-aligned label's right), and finds the window's pixels at some
+// height within the label.
 TEST_P(AtScale, DrawsTheLabelsInTheirFontAtTheScaledSize)
 {
     const unsigned dpi = row().dpi;
@@ -356,6 +357,19 @@ TEST_P(AtScale, DrawsTheLabelsInTheirFontAtTheScaledSize)
         const win32::GdiObject<HFONT> font
             = win32::createFont(face, device(style.pixelSize, dpi), style.bold, style.italic);
         const std::wstring text = win32::wideText(label.text);
+
+        // The label is the fewest design pixels that hold the text's advance
+        // at this scale, wherever it starts.
+        const win32::MemoryDc measuring = win32::memoryDc();
+        const HGDIOBJ measuringFont = SelectObject(measuring.get(), font.get());
+        SIZE extent {};
+        GetTextExtentPoint32W(
+            measuring.get(), text.c_str(), static_cast<int>(text.size()), &extent);
+        SelectObject(measuring.get(), measuringFont);
+        const int d = static_cast<int>(dpi);
+        EXPECT_EQ(label.pixelRect().width, (static_cast<int>(extent.cx) * 96 + d - 1) / d)
+            << "for " << extent.cx << " device pixels";
+        EXPECT_GE(place.right - place.left, extent.cx);
 
         int best = -1;
         for (int raise = 0; raise <= 12 && best != 0; ++raise) {
