@@ -99,7 +99,11 @@ TEST(ReducedScene, HoldsPixelsAtAFractionalScaleOnly)
     ScaledGadget f({ 3, 2 });
     EXPECT_TRUE(f.gadget.scene().active());
     EXPECT_EQ(f.gadget.scene().size(), (core::Size { 384, 288 }));
-    EXPECT_EQ(f.gadget.scene().bytes(), (256u * 192 + 384 * 288) * 4);
+    // The design and device pixels of the client area, and the eyes'
+    // area reduced for each frame.
+    const std::size_t whole = (256u * 192 + 384 * 288) * 4;
+    EXPECT_GT(f.gadget.scene().bytes(), whole);
+    EXPECT_LT(f.gadget.scene().bytes(), whole + 100 * 1024);
     // Back at a whole scale it is dropped.
     f.gadget.setScale(2);
     EXPECT_EQ(f.gadget.scene().bytes(), 0u);

@@ -308,6 +308,15 @@ def at_desktop_scale(dpi):
             session.geometry(dialog)
         session.run('xdotool', 'key', 'Return')
         wait_for(lambda: dialog not in session.visible_windows(), 'the dialog to close')
+
+        # The keyboard's menu over the portrait's scaled middle.
+        session.run('xdotool', 'windowactivate', '--sync', str(window))
+        session.run('xdotool', 'key', 'shift+F10')
+        menu = wait_for(lambda: menus(session), 'the keyboard menu')[0]
+        menu_left, menu_top, _, _ = session.geometry(menu)
+        middle = (device(128, dpi), device(96, dpi))
+        assert abs(menu_left - left - middle[0]) <= 1 and abs(menu_top - top - middle[1]) <= 1, \
+            (menu_left - left, menu_top - top, middle)
     return scenario
 
 

@@ -255,15 +255,23 @@ TEST_F(AtEachScale, APressAtEveryDevicePixelHitsWhatIsDrawnThere)
     EXPECT_GT(menus, 100);
 }
 
-TEST_F(AtEachScale, TheDialogHasTheDeviceSizeOfItsScaleAndItsLogoTheAreaAverage)
+TEST_F(AtEachScale, TheDialogHasTheDeviceSizeAndPlaceOfItsScaleAndItsLogoTheAreaAverage)
 {
-    qt::VerInfoDialog dialog(
-        common::VerInfo(*window, window->gadget().face()).layout(), window.get());
+    const common::VerInfo verInfo(*window, window->gadget().face());
+    qt::VerInfoDialog dialog(verInfo.layout(), window.get());
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     const QImage shot = devicePixels(dialog);
     const core::Size size = scale.device(core::verInfo::clientSize);
     EXPECT_EQ(shot.size(), QSize(size.width, size.height));
+    // Centred over the window in device pixels; Qt places a window at a
+    // whole logical pixel, which above scale 1 may miss by one.
+    const QPoint over = dialog.windowHandle()->handle()->geometry().topLeft()
+        - window->windowHandle()->handle()->geometry().topLeft();
+    const core::Rect wanted = verInfo.layout().placeOver(scale);
+    const int slack = scale == common::Scale(1) ? 0 : 1;
+    EXPECT_LE(std::abs(over.x() - wanted.x), slack) << over.x() << " for " << wanted.x;
+    EXPECT_LE(std::abs(over.y() - wanted.y), slack) << over.y() << " for " << wanted.y;
 
     // The logo is opaque: its design pixels alone give its device pixels.
     const core::Picture logo = assets::versionLogo();

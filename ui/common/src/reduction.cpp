@@ -25,22 +25,22 @@ Reduction::Axis Reduction::axis(Scale scale, int sourceLength, int deviceLength)
     const int n = scale.numerator();
     const int d = scale.denominator();
     Axis axis;
-    axis.first.reserve(static_cast<std::size_t>(deviceLength));
-    axis.begin.reserve(static_cast<std::size_t>(deviceLength) + 1);
+    // At most two design pixels meet a device pixel at a scale of 1 or more.
+    axis.taps = std::max(2, ceilDiv(d, n) + 1);
+    const auto entries = static_cast<std::size_t>(deviceLength * axis.taps);
+    axis.index.assign(entries, 0);
+    axis.weight.assign(entries, 0);
     for (int i = 0; i != deviceLength; ++i) {
         const int start = i * d;
         const int end = start + d;
-        const int first = floorDiv(start, n);
-        axis.first.push_back(first);
-        axis.begin.push_back(static_cast<int>(axis.weights.size()));
-        for (int e = first; e * n < end; ++e)
-            axis.weights.push_back(
-                static_cast<std::uint32_t>(std::min(end, (e + 1) * n) - std::max(start, e * n)));
+        auto tap = static_cast<std::size_t>(i * axis.taps);
+        for (int e = floorDiv(start, n); e * n < end; ++e, ++tap) {
+            // Design pixels beyond the source repeat its edge.
+            axis.index[tap] = std::clamp(e, 0, sourceLength - 1);
+            axis.weight[tap]
+                = static_cast<std::uint32_t>(std::min(end, (e + 1) * n) - std::max(start, e * n));
+        }
     }
-    axis.begin.push_back(static_cast<int>(axis.weights.size()));
-    // Design pixels beyond the source repeat its edge.
-    for (int &first : axis.first)
-        first = std::clamp(first, 0, sourceLength - 1);
     return axis;
 }
 
@@ -69,36 +69,57 @@ core::Rect Reduction::touchedBy(const core::Rect &designArea) const
 void Reduction::reduce(std::span<const std::uint32_t> source, std::span<std::uint32_t> device,
     const core::Rect &deviceArea) const
 {
-    const std::uint32_t d = static_cast<std::uint32_t>(scale_.denominator());
-    const std::uint32_t total = d * d;
-    const auto at = [](int x, int y, int width) {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width)
-            + static_cast<std::size_t>(x);
+    if (rows_.taps == 2 && columns_.taps == 2)
+        reduceWith<2>(source, device, deviceArea);
+    else
+        reduceWith<0>(source, device, deviceArea);
+}
+
+template <int fixedTaps>
+void Reduction::reduceWith(std::span<const std::uint32_t> source, std::span<std::uint32_t> device,
+    const core::Rect &deviceArea) const
+{
+    const int rowTaps = fixedTaps ? fixedTaps : rows_.taps;
+    const int columnTaps = fixedTaps ? fixedTaps : columns_.taps;
+    // Channels 0 and 2, and 1 and 3, each in a 32-bit lane of its own, so
+    // that a weight multiplies two channels at once: a lane's sum stays
+    // below 255 * total, well inside its lane.
+    const auto evenChannels
+        = [](std::uint64_t pixel) { return (pixel & 0xFF) | (pixel & 0xFF0000) << 16; };
+    const auto oddChannels
+        = [](std::uint64_t pixel) { return (pixel >> 8 & 0xFF) | (pixel >> 24) << 32; };
+    const auto d = static_cast<std::uint64_t>(scale_.denominator());
+    const std::uint64_t total = d * d;
+    // Rounded to the nearest by multiplying with the reciprocal: the
+    // quotient's fraction is a multiple of 1 / total, far above its error.
+    const double reciprocal = 1.0 / static_cast<double>(total);
+    const auto mean = [&](std::uint64_t sum) {
+        return static_cast<std::uint32_t>(
+            static_cast<double>((sum & 0xFFFFFFFF) + total / 2) * reciprocal + 1e-7);
     };
+    const auto sourceWidth = static_cast<std::size_t>(source_.width);
     for (int j = deviceArea.y; j < deviceArea.bottom(); ++j) {
-        const auto j_ = static_cast<std::size_t>(j);
-        const int rowTaps = rows_.begin[j_ + 1] - rows_.begin[j_];
+        const auto rowStart = static_cast<std::size_t>(j * rows_.taps);
+        std::uint32_t *out
+            = device.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(device_.width);
         for (int i = deviceArea.x; i < deviceArea.right(); ++i) {
-            const auto i_ = static_cast<std::size_t>(i);
-            const int columnTaps = columns_.begin[i_ + 1] - columns_.begin[i_];
-            std::uint32_t sums[4] = {};
+            const auto columnStart = static_cast<std::size_t>(i * columns_.taps);
+            std::uint64_t even = 0;
+            std::uint64_t odd = 0;
             for (int ty = 0; ty != rowTaps; ++ty) {
-                const int y = std::min(rows_.first[j_] + ty, source_.height - 1);
-                const std::uint32_t wy
-                    = rows_.weights[static_cast<std::size_t>(rows_.begin[j_] + ty)];
+                const std::uint64_t wy = rows_.weight[rowStart + static_cast<std::size_t>(ty)];
+                const std::uint32_t *in = source.data()
+                    + static_cast<std::size_t>(rows_.index[rowStart + static_cast<std::size_t>(ty)])
+                        * sourceWidth;
                 for (int tx = 0; tx != columnTaps; ++tx) {
-                    const int x = std::min(columns_.first[i_] + tx, source_.width - 1);
-                    const std::uint32_t w
-                        = wy * columns_.weights[static_cast<std::size_t>(columns_.begin[i_] + tx)];
-                    const std::uint32_t pixel = source[at(x, y, source_.width)];
-                    for (int c = 0; c != 4; ++c)
-                        sums[c] += (pixel >> (8 * c) & 0xFF) * w;
+                    const auto tap = columnStart + static_cast<std::size_t>(tx);
+                    const std::uint64_t w = wy * columns_.weight[tap];
+                    const std::uint64_t pixel = in[columns_.index[tap]];
+                    even += evenChannels(pixel) * w;
+                    odd += oddChannels(pixel) * w;
                 }
             }
-            std::uint32_t result = 0;
-            for (int c = 0; c != 4; ++c)
-                result |= ((sums[c] + total / 2) / total) << (8 * c);
-            device[at(i, j, device_.width)] = result;
+            out[i] = mean(even) | mean(odd) << 8 | mean(even >> 32) << 16 | mean(odd >> 32) << 24;
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "core/elements.h"
 #include "core/eye_patches.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -21,7 +22,9 @@ namespace mirutena::common {
 // the pictures re-composes only its design area and re-reduces only the
 // device pixels that it touches, with the unchanged design pixels around
 // it, so that a repaint copies out of it what a whole repaint would show.
-// At a whole scale it holds nothing: front ends draw each picture enlarged.
+// The eyes' area is reduced once for each of the design pixels it shows
+// around a blink's frames, and a blink copies it. At a whole scale it holds
+// nothing: front ends draw each picture enlarged.
 class ReducedScene
 {
 public:
@@ -45,10 +48,31 @@ public:
     std::size_t bytes() const;
 
 private:
+    // The eyes' device pixels as reduced from one set of design pixels of
+    // the eyes' area and the pixel around it.
+    struct ReducedEyes
+    {
+        bool made = false;
+        std::vector<std::uint32_t> design; // eyesAround_, row by row
+        std::vector<std::uint32_t> device; // eyesDevice_, row by row
+    };
+
+    // The reduced eyes that the design pixels show now, made if none does;
+    // nullptr where the area is not wholly in the eyes' area.
+    const ReducedEyes *reducedEyes(const core::Rect &area);
+    bool showsNow(const ReducedEyes &eyes) const;
+    void keepEyes(ReducedEyes &eyes);
+
+    const core::EyePatches &patches_;
     Painter painter_;
     std::optional<PixelCanvas> design_;
     std::optional<Reduction> reduction_;
     std::vector<std::uint32_t> device_;
+    core::Rect eyes_; // design
+    core::Rect eyesAround_; // design: the eyes and a pixel around them
+    core::Rect eyesDevice_; // the device pixels that the eyes' area touches
+    std::array<ReducedEyes, core::EyePatches::frames> reducedEyes_;
+    std::size_t nextEyes_ = 0;
 };
 
 } // namespace mirutena::common

@@ -33,15 +33,20 @@ public:
         const core::Rect &deviceArea) const;
 
 private:
-    // The design pixels a device row or column covers and their weights,
-    // which sum to the scale's denominator.
+    // The design pixels each device row or column covers and their weights,
+    // which sum to the scale's denominator: taps entries a device pixel,
+    // those beyond its design pixels of weight 0.
     struct Axis
     {
-        std::vector<int> first; // by device pixel
-        std::vector<int> begin; // into weights, by device pixel, one more at the end
-        std::vector<std::uint32_t> weights;
+        int taps = 0;
+        std::vector<int> index;
+        std::vector<std::uint32_t> weight;
     };
     static Axis axis(Scale scale, int sourceLength, int deviceLength);
+    // With the number of taps known to the compiler, or 0 for the axes' own.
+    template <int fixedTaps>
+    void reduceWith(std::span<const std::uint32_t> source, std::span<std::uint32_t> device,
+        const core::Rect &deviceArea) const;
 
     Scale scale_;
     core::Size source_;
