@@ -183,7 +183,7 @@ std::string runRow(const WatchCase &row, const Tree &tree)
         for (const Step &step : row.steps) {
             if (step.act)
                 step.act(tree);
-            rereads += watch.refresh(minute + step.at) ? '1' : '0';
+            rereads += watch.refresh(floor<seconds>(minute + step.at)) ? '1' : '0';
         }
     } catch (const std::exception &failure) {
         return std::string("E") + failure.what();
