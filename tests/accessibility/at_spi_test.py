@@ -8,6 +8,8 @@ Scenarios:
   tree     the window, its nine children with their names, roles, places
            and texts
   late_reader  the same, with the reader started after the gadget
+  first_focus  the window's focus at start, before the first tick has filled
+           the labels, tells the time and the date
   clock    the clock's name follows the minute, the slots' names the redraw,
            each with one name-change event; a quiet tick sends none, and
            the window's description changes with no event
@@ -46,6 +48,7 @@ class AccessibilitySession:
         self.faketime = faketime
         self.reader_first = reader_first
         self.events = []
+        self.first_focus = None
 
     def __enter__(self):
         with contextlib.ExitStack() as stack:
@@ -101,6 +104,13 @@ class AccessibilitySession:
                      "object:property-change:accessible-name",
                      "object:property-change:accessible-description"):
             pyatspi.Registry.registerEventListener(self.events.append, kind)
+        pyatspi.Registry.registerEventListener(self.note_first_focus, "focus:")
+
+    def note_first_focus(self, event):
+        """What a reader speaks as the window first takes the focus, read
+        then: its name and description, and the clock's name at that time."""
+        if self.first_focus is None and self.role_of(event.source) == "frame":
+            self.first_focus = (event.source.name, event.source.description, event.source[0].name)
 
     # Polling: the client's events are handled while waiting.
 
@@ -284,6 +294,14 @@ def scenario_clock(session):
     check(all(name in SYMBOLS for name in after[3:]), f"the slots read {after[3:]}")
 
 
+def scenario_first_focus(session):
+    spoken = session.wait_for(lambda: session.first_focus, "the window's first focus")
+    print(f"at the first focus: {spoken}")
+    name, description, clock = spoken
+    check((name, description) == ("ミルテナ", "9:05 7月18日（木）"),
+          f"the first focus told {name!r}, {description!r} (the clock showing {clock!r})")
+
+
 def wait_for_menu(session, over):
     menu = session.wait_for(session.shown_menu, "the menu to open")
     check(menu.name == "メニュー", f"the menu is named {menu.name!r}")
@@ -388,6 +406,7 @@ def scenario_alt_f4(session):
 SCENARIOS = {
     "tree": (scenario_tree, "2024-07-18 09:05:30", True),
     "late_reader": (scenario_tree, "2024-07-18 09:05:30", False),
+    "first_focus": (scenario_first_focus, "2024-07-18 09:05:30", True),
     # Some seconds before the turn, for a slow start on a busy machine.
     "clock": (scenario_clock, "2024-07-18 09:09:53", True),
     "keys": (scenario_keys, None, True),

@@ -31,7 +31,7 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Description)
-            return QString::fromStdString(core::windowDescription(table()));
+            return QString::fromStdString(form1().gadget().form().description());
         return QAccessibleWidget::text(kind);
     }
     int childCount() const override { return elementCount; }
