@@ -18,7 +18,6 @@
 #include <string_view>
 #include <thread>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -172,8 +171,9 @@ LateBridge routeAroundSilentSessionBus()
     const char *session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (!session || !*session || busAnswers(session, Clock::now() + patience) != Answer::Silent)
         return {};
-    // The bridge, given that bus as its session bus, finds the display's
-    // address there too, and asks nothing the bus could leave unanswered.
+    // Given the display's accessibility bus as its session bus, the bridge
+    // asks that bus what it would ask the session bus, and connects to it
+    // once more as the bus the display names: nothing waits on the silent one.
     const std::string display = displayAccessibilityBus();
     const bool reached
         = !display.empty() && busAnswers(display, Clock::now() + patience) == Answer::Yes;
