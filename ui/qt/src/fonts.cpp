@@ -6,6 +6,8 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QRawFont>
+#include <QtGui/private/qfontengine_p.h>
+#include <QtGui/private/qrawfont_p.h>
 
 #include <fontconfig/fontconfig.h>
 
@@ -115,6 +117,10 @@ bool faceInstalled(std::string_view face)
 std::size_t glyphsInFace(std::string_view face, std::string_view characters)
 {
     const QRawFont raw = QRawFont::fromFont(QFont(qtFamily(face)));
+    // With no face to load at all, Qt draws every character as the box that
+    // stands for a missing glyph, and says the box supports it.
+    if (!raw.isValid() || QRawFontPrivate::get(raw)->fontEngine->type() == QFontEngine::Box)
+        return 0;
     std::size_t found = 0;
     for (const char32_t character : qtText(characters).toUcs4()) {
         if (raw.supportsCharacter(character))
