@@ -44,7 +44,12 @@ public:
         dialogFaces.emplace_back(layout.face);
         layouts.push_back(std::move(layout));
     }
-    void endProgram() override { ++ends; }
+    void endProgram() override
+    {
+        ++ends;
+        if (endForReal)
+            FrontEnd::endProgram();
+    }
     void tellNamesChanged(core::ToldNames::Changes changed) override { told.push_back(changed); }
     bool faceInstalled(std::string_view face) override
     {
@@ -75,6 +80,8 @@ public:
     int widthPerCharacter = 10;
     common::Command menuAnswer = common::Command::None;
     std::function<void()> whileMenuOpen;
+    // Counted, then ended as any front end ends.
+    bool endForReal = false;
 
     int measures = 0;
     std::vector<std::vector<core::Rect>> repaints;

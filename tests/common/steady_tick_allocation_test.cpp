@@ -28,7 +28,6 @@ public:
     void armTimer(std::chrono::milliseconds) override { ++armed; }
     Command popupMenu(MenuPlace) override { return Command::None; }
     void showVersionDialog(VerInfoLayout) override { }
-    void endProgram() override { }
     void tellNamesChanged(core::ToldNames::Changes changed) override
     {
         told += static_cast<int>(changed.count());

@@ -39,12 +39,13 @@ Gadget::Gadget(FrontEnd &frontEnd, platform::Clock &clock, platform::RandomSourc
         std::fflush(stderr);
     }
     form_.Form_Load();
-    // The first show paints the whole client area anyway.
+    // start() asks for the whole client area.
     form_.elements().clearDamage();
 }
 
 void Gadget::start()
 {
+    frontEnd_.repaintAreas(std::span(&core::clientArea, 1));
     if (const core::ToldNames::Changes changed = told_.takeChanges(); changed.any())
         frontEnd_.tellNamesChanged(changed);
     armTimer1();
@@ -114,9 +115,14 @@ void Gadget::showChanges(std::optional<int> frameBefore)
         frontEnd_.tellNamesChanged(changed);
 }
 
-void Gadget::mousePress(int x, int y, std::int16_t button, std::int16_t shift)
+void Gadget::mousePress(int x, int y, MouseButton button, HeldKeys keys)
 {
-    form_.mousePress(x, y, button, shift);
+    constexpr std::int16_t buttonCodes[]
+        = { core::leftButton, core::rightButton, core::middleButton, 0 };
+    const int shift = (keys.shift ? core::shiftHeld : 0) | (keys.ctrl ? core::ctrlHeld : 0)
+        | (keys.alt ? core::altHeld : 0);
+    form_.mousePress(
+        x, y, buttonCodes[static_cast<std::size_t>(button)], static_cast<std::int16_t>(shift));
     showChanges();
 }
 

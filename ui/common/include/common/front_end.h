@@ -18,6 +18,7 @@
 // Places and sizes here are design pixels of the window's client area (256 by
 // 192); a front end that draws at a larger scale multiplies them.
 
+#include "core/captions.h"
 #include "core/elements.h"
 #include "core/geometry.h"
 #include "core/picture.h"
@@ -33,6 +34,29 @@ namespace mirutena::common {
 
 // A menu item the user chose, or none.
 enum class Command { None, Version, Exit };
+
+// One item of the menu: what it runs, its text, and its name for the toolkit.
+struct MenuItem
+{
+    Command command;
+    std::string_view text;
+    std::string_view name;
+};
+
+// The menu's items, top first; every front end builds its menu from these.
+inline constexpr std::array<MenuItem, 2> menuItems {
+    { { Command::Version, core::versionCommand, "gver" },
+        { Command::Exit, core::exitCommand, "goff" } }
+};
+
+// The button of a press, and the keys held at it, as the toolkit reports them.
+enum class MouseButton { Left, Right, Middle, Other };
+struct HeldKeys
+{
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+};
 
 // Where the menu pops up: at the pointer, or at a point of the client area.
 struct MenuPlace
@@ -111,8 +135,9 @@ public:
     virtual Command popupMenu(MenuPlace at) = 0;
     // Shows the version dialog modally; returns once it has been closed.
     virtual void showVersionDialog(VerInfoLayout layout) = 0;
-    // Ends the program at once.
-    virtual void endProgram() = 0;
+    // Ends the program at once, through platform::endProgramNow(): no
+    // toolkit handler or destructor runs. Overridden only to watch the end.
+    virtual void endProgram();
     // Tells a screen reader that the names at these core::readingOrder
     // positions changed (core::shownName gives them).
     virtual void tellNamesChanged(core::ToldNames::Changes changed) = 0;

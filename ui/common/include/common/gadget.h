@@ -36,8 +36,9 @@ public:
     Gadget(const Gadget &) = delete;
     Gadget &operator=(const Gadget &) = delete;
 
-    // Once the front end's window exists: tells the screen reader what
-    // Form_Load showed and arms the first tick, about a second away.
+    // Once the front end's window exists: asks for the first paint, of the
+    // whole client area, tells the screen reader what Form_Load showed and
+    // arms the first tick, about a second away.
     void start();
 
     // One tick as Timer1 delivers it: the gadget's tick, the repaint of what
@@ -45,7 +46,7 @@ public:
     void Timer1_Timer();
     // A press at a client pixel; a right press on the portrait pops up the
     // menu at the pointer, and the chosen command runs once it has closed.
-    void mousePress(int x, int y, std::int16_t button, std::int16_t shift);
+    void mousePress(int x, int y, MouseButton button, HeldKeys keys);
     // The menu asked for from the keyboard: over the middle of the portrait,
     // where a right press would open it.
     void openMenuFromKeyboard();
