@@ -40,7 +40,7 @@ public:
     }
     void showVersionDialog(common::VerInfoLayout layout) override
     {
-        dialogs.push_back(layout.placeOver(1));
+        dialogs.push_back(layout.placeOver(scale));
         dialogFaces.emplace_back(layout.face);
         layouts.push_back(std::move(layout));
     }
@@ -78,6 +78,8 @@ public:
                   pixelSize + 3 };
           };
     int widthPerCharacter = 10;
+    // The scale the dialog is placed at.
+    common::Scale scale = 1;
     common::Command menuAnswer = common::Command::None;
     std::function<void()> whileMenuOpen;
     // Counted, then ended as any front end ends.

@@ -34,8 +34,8 @@ FrontEndUnderTest &frontEnd()
 ::testing::AssertionResult sameFrames(const Frame &got, const Frame &wanted)
 {
     if (got.size() != wanted.size())
-        return ::testing::AssertionFailure() << "frames of " << got.size() << " and "
-                                             << wanted.size() << " pixels";
+        return ::testing::AssertionFailure()
+            << "frames of " << got.size() << " and " << wanted.size() << " pixels";
     int count = 0;
     int left = width, top = 1 << 16, right = 0, bottom = 0;
     std::size_t first = 0;
@@ -54,9 +54,8 @@ FrontEndUnderTest &frontEnd()
     if (count == 0)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-        << count << " pixels differ, within " << right - left << "x" << bottom - top << "+"
-        << left << "+" << top << std::hex << "; the first 0x" << got[first] << " for 0x"
-        << wanted[first];
+        << count << " pixels differ, within " << right - left << "x" << bottom - top << "+" << left
+        << "+" << top << std::hex << "; the first 0x" << got[first] << " for 0x" << wanted[first];
 }
 
 std::size_t distinctColours(Frame frame)
@@ -139,8 +138,8 @@ struct BlendTable
         std::vector<std::uint32_t> pixels;
         for (std::uint32_t y = 0; y < 192; ++y) {
             for (std::uint32_t x = 0; x < 256; ++x)
-                pixels.push_back(0xFF000000u | (x * 7 % 256) << 16 | (y * 11 % 256) << 8
-                    | ((x + y) * 5 % 256));
+                pixels.push_back(
+                    0xFF000000u | (x * 7 % 256) << 16 | (y * 11 % 256) << 8 | ((x + y) * 5 % 256));
         }
         return { 256, 192, std::move(pixels), false };
     }
@@ -160,15 +159,16 @@ struct BlendTable
     core::Picture portrait_ = portrait();
     core::Picture first_ = eye(1);
     core::Picture second_ = eye(3);
-    core::ElementTable table { core::form1Elements([this](core::ElementId id) {
-                                  if (id == core::ElementId { Image5, 0 })
-                                      return &portrait_;
-                                  if (id.name == Image3 && id.index < 3)
-                                      return &first_;
-                                  if (id.name == Image4 && id.index < 3)
-                                      return &second_;
-                                  return static_cast<const core::Picture *>(nullptr);
-                              }),
+    core::ElementTable table { core::form1Elements(
+                                   [this](core::ElementId id) -> const core::Picture * {
+                                       if (id == core::ElementId { Image5, 0 })
+                                           return &portrait_;
+                                       if (id.name == Image3 && id.index < 3)
+                                           return &first_;
+                                       if (id.name == Image4 && id.index < 3)
+                                           return &second_;
+                                       return nullptr;
+                                   }),
         [](const core::LabelStyle &, std::string_view) { return core::Size {}; } };
     core::EyePatches patches { table };
 
@@ -200,16 +200,15 @@ struct BlendTable
 TEST(Conformance, ACanvasThatClaimsTheEyePatchBlendBlendsAsCoreOver)
 {
     BlendTable f;
-    const Frame whole
-        = frontEnd().paint(f.table, f.patches, "", std::span(&core::clientArea, 1));
+    const Frame whole = frontEnd().paint(f.table, f.patches, "", std::span(&core::clientArea, 1));
     // Painter composes the patches only for a canvas that claims the blend.
     if (f.patches.patchesOf(&f.portrait_).empty())
         GTEST_SKIP() << "the canvas does not claim the eye patches' blend";
     EXPECT_TRUE(sameFrames(whole, f.composed())) << "the eyes drawn apart";
     const core::Rect eyes = f.patches.area();
-    EXPECT_TRUE(sameFrames(frontEnd().paint(f.table, f.patches, "",
-                               tiles({ 0, eyes.x, eyes.right(), width },
-                                   { 0, eyes.y, eyes.bottom(), 192 })),
+    EXPECT_TRUE(sameFrames(
+        frontEnd().paint(f.table, f.patches, "",
+            tiles({ 0, eyes.x, eyes.right(), width }, { 0, eyes.y, eyes.bottom(), 192 })),
         whole))
         << "the eyes drawn as their patch";
 }
@@ -245,8 +244,9 @@ TEST_P(ConformanceRepaints, LeaveWhatAWholePaintShows)
         const Frame after = f.window->shown();
         EXPECT_TRUE(sameFrames(after, f.window->paintedWhole()))
             << "tick " << tick << ", " << table.at({ Label1, 0 }).text;
-        if (tick == 1)
+        if (tick == 1) {
             EXPECT_NE(after, before) << "the first tick shows the labels";
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace mirutena::headless {
@@ -33,8 +34,8 @@ std::vector<std::uint32_t> paintedWhole(common::Gadget &gadget)
     return { painter.pixels().begin(), painter.pixels().end() };
 }
 
-bool differsWithin(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
-    const core::Rect &area)
+bool differsWithin(
+    std::span<const std::uint32_t> a, std::span<const std::uint32_t> b, const core::Rect &area)
 {
     for (int y = area.y; y < area.bottom(); ++y) {
         for (int x = area.x; x < area.right(); ++x) {
@@ -49,26 +50,26 @@ bool differsWithin(std::span<const std::uint32_t> a, std::span<const std::uint32
 // A console fed through a pipe, saying into a file the test reads back.
 struct Session
 {
-    Session()
+    struct Pipe
     {
-        EXPECT_EQ(pipe(ends), 0);
-        said = std::tmpfile();
-    }
-    ~Session()
-    {
-        closeInput();
-        close(ends[0]);
-        std::fclose(said);
-    }
+        Pipe() { EXPECT_EQ(pipe(ends), 0); }
+        ~Pipe()
+        {
+            for (const int end : ends) {
+                if (end >= 0)
+                    close(end);
+            }
+        }
+        int ends[2] = { -1, -1 };
+    };
+
+    ~Session() { std::fclose(said); }
     void type(std::string_view lines) const
     {
-        EXPECT_EQ(write(ends[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+        EXPECT_EQ(
+            write(input.ends[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
     }
-    void closeInput()
-    {
-        if (ends[1] >= 0)
-            close(std::exchange(ends[1], -1));
-    }
+    void closeInput() { close(std::exchange(input.ends[1], -1)); }
     std::string transcript() const
     {
         std::fflush(said);
@@ -79,9 +80,9 @@ struct Session
         return text;
     }
 
-    int ends[2] = { -1, -1 };
-    std::FILE *said = nullptr;
-    Console console { ends[0], said };
+    Pipe input;
+    std::FILE *said = std::tmpfile();
+    Console console { input.ends[0], said };
     testing::FakeClock clock;
     // Thirteen numbers for seven draws a redraw: each redraw draws anew.
     testing::ReplayRandom random { { 0.05, 0.9, 0.3, 0.7, 0.5, 0.1, 0.95, 0.6, 0.2, 0.8, 0.4, 0.65,
@@ -108,8 +109,8 @@ TEST(HeadlessDay, TheForecastIsRedrawnEveryTenMinutesAndNeverBetween)
             const std::span<const std::uint32_t> after = window.shown();
             bool forecastChanged = false;
             for (int slot = 0; slot < 6; ++slot)
-                forecastChanged
-                    |= differsWithin(before, after, gadget.elements().at({ Image2, slot }).pixelRect());
+                forecastChanged |= differsWithin(
+                    before, after, gadget.elements().at({ Image2, slot }).pixelRect());
             EXPECT_TRUE(forecastChanged) << "at " << redraws.back();
             EXPECT_TRUE(std::ranges::equal(after, paintedWhole(gadget))) << "at " << redraws.back();
             ++checkedFrames;
@@ -140,7 +141,7 @@ TEST(HeadlessConsole, TheMenuAndTheDialogAreAnsweredLineByLine)
     const std::string said = f.transcript();
     const std::string_view expected[] = {
         "menu at the pointer gver=ﾊﾞｰｼﾞｮﾝ情報 goff=終了\n",
-        "dialog ﾊﾞｰｼﾞｮﾝ情報 222x125+17+33\n",
+        "dialog ﾊﾞｰｼﾞｮﾝ情報 222x125+17+34\n",
         "  Image1 ",
         "  Label3 ",
         " ミルテナver2.1 (",
@@ -228,8 +229,8 @@ TEST(HeadlessConsole, AFrameIsWrittenAsPpmOnRequest)
         }
     }
     window.take("frame /no/such/folder/frame.ppm");
-    EXPECT_NE(f.transcript().find("frame: cannot write /no/such/folder/frame.ppm"),
-        std::string::npos);
+    EXPECT_NE(
+        f.transcript().find("frame: cannot write /no/such/folder/frame.ppm"), std::string::npos);
 }
 
 } // namespace

@@ -21,8 +21,7 @@ FT_Library freeType()
         FT_Library made = nullptr;
         if (FT_Init_FreeType(&made) != 0)
             throw std::runtime_error("FreeType does not start");
-        return std::unique_ptr<FT_LibraryRec_, decltype(&FT_Done_FreeType)>(
-            made, FT_Done_FreeType);
+        return std::unique_ptr<FT_LibraryRec_, decltype(&FT_Done_FreeType)>(made, FT_Done_FreeType);
     }();
     return library.get();
 }
@@ -72,8 +71,8 @@ Font::Font(std::string_view face, int pixelSize, bool bold, bool italic)
     int index = 0;
     FcPatternGetInteger(found.get(), FC_INDEX, 0, &index);
     if (FT_New_Face(freeType(), reinterpret_cast<const char *>(file), index, &face_->face) != 0)
-        throw std::runtime_error(std::string("FreeType cannot open ")
-            + reinterpret_cast<const char *>(file));
+        throw std::runtime_error(
+            std::string("FreeType cannot open ") + reinterpret_cast<const char *>(file));
     FcBool embolden = FcFalse;
     FcPatternGetBool(found.get(), FC_EMBOLDEN, 0, &embolden);
     face_->embolden = embolden == FcTrue;

@@ -40,7 +40,7 @@ void ElementPainter::drawLabel(const core::Element &label)
         return;
     Font &font = fonts_.font(*label.style);
     const std::uint32_t rgb = label.style->rgb;
-    const std::span<std::uint32_t> canvas = pixels();
+    const std::span<std::uint32_t> canvas = writablePixels();
     const int width = size().width;
     font.draw(decodeUtf8(label.text), label.pixelRect().x, label.pixelRect().y + font.ascent(),
         [&](int x, int y, std::uint8_t coverage) {

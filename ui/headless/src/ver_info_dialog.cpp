@@ -22,8 +22,8 @@ void showVerInfoDialog(Console &console, const common::VerInfoLayout &layout)
     // Label3, the title, is read first.
     for (const std::size_t label : { 2u, 0u, 1u }) {
         const common::DialogText &text = layout.labels[label];
-        said << "  " << text.name << ' ' << text.place << ' ' << text.text << " ("
-             << text.pixelSize << " px)\n";
+        said << "  " << text.name << ' ' << text.place << ' ' << text.text << " (" << text.pixelSize
+             << " px)\n";
     }
     said << "  " << layout.button.name << ' ' << layout.button.place << ' ' << layout.button.text;
     console.say(said.str());

@@ -1,5 +1,6 @@
 #include "win32/painter.h"
 
+#include "common/reduced_scene.h"
 #include "win32/types.h"
 
 #include <array>
@@ -39,6 +40,22 @@ void ElementPainter::drawPicture(const core::Picture &picture, int x, int y)
         BitBlt(target_, x * scale_, y * scale_, width, height, source_.get(), 0, 0, SRCCOPY);
     }
     SelectObject(source_.get(), old);
+}
+
+void ElementPainter::drawScene(const common::ReducedScene &scene, const core::Rect &deviceArea)
+{
+    // The scene as a top-down DIB, its device pixels copied one to one.
+    const core::Size size = scene.size();
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = size.width;
+    info.bmiHeader.biHeight = -size.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(target_, deviceArea.x, deviceArea.y, static_cast<DWORD>(deviceArea.width),
+        static_cast<DWORD>(deviceArea.height), deviceArea.x, size.height - deviceArea.bottom(), 0,
+        static_cast<UINT>(size.height), scene.pixels().data(), &info, DIB_RGB_COLORS);
 }
 
 void ElementPainter::drawLabel(const core::Element &element)

@@ -16,8 +16,9 @@
 // and the folders of its tests; MIRUTENA_FRONT_END=<name> builds it.
 //
 // Places and sizes here are design pixels of the window's client area (256 by
-// 192); a front end that draws at a larger scale multiplies them.
+// 192) unless they say device pixels; common::Scale maps one to the other.
 
+#include "common/scale.h"
 #include "core/captions.h"
 #include "core/elements.h"
 #include "core/geometry.h"
@@ -95,9 +96,11 @@ struct VerInfoLayout
     DialogText button; // Command1, the default button and the only one
 
     // Its client area centred over the main window's (core::centredIn), in
-    // the main window's client coordinates, both drawn at the scale.
-    core::Rect placeOver(int scale) const;
+    // device pixels of the main window's client area, both at the scale.
+    core::Rect placeOver(Scale scale) const;
 };
+
+class ReducedScene;
 
 // What the paint loop asks a front end to draw, bottom of the stack first,
 // each call clipped by the front end to the area being painted.
@@ -105,13 +108,18 @@ class Canvas
 {
 public:
     virtual ~Canvas() = default;
-    // The picture at its own size from (x, y): an icon through its mask, a bitmap opaque.
+    // The picture at its own size from (x, y): an icon through its mask, a
+    // bitmap opaque; at a whole scale, each design pixel a block of device pixels.
     virtual void drawPicture(const core::Picture &picture, int x, int y) = 0;
-    // The label's text in its style, glyphs only, clipped to its pixelRect().
+    // The label's text in its style, glyphs only, clipped to its pixelRect()
+    // on the device; at the scale's size, never drawn small and enlarged.
     virtual void drawLabel(const core::Element &label) = 0;
-    // Whether an icon drawn here blends as core::EyePatches composes: then a
-    // blink is drawn as one copy of a pre-composed patch.
+    // Whether an icon drawn here blends as core::over: then a blink is drawn
+    // as one copy of a patch that core::EyePatches composed.
     virtual bool blendsAsEyePatches() const = 0;
+    // At a fractional scale only, instead of every picture: the scene's
+    // device pixels within the device area copied as they are, unfiltered.
+    virtual void drawScene(const ReducedScene &scene, const core::Rect &deviceArea) = 0;
 };
 
 // What a toolkit supplies to the gadget.
@@ -120,9 +128,11 @@ class FrontEnd
 public:
     virtual ~FrontEnd() = default;
 
-    // One line of the text in the label's style: its advance and line height.
+    // One line of the text in the label's style: its advance and line
+    // height in design pixels, of the text as drawn at the gadget's scale.
     virtual core::Size measureText(const core::LabelStyle &style, std::string_view utf8) = 0;
-    // Repaints these areas of the client area now, through a common::Painter.
+    // Repaints these areas of the client area now, through a common::Painter;
+    // each rectangle's device pixels are those Scale::device gives.
     virtual void repaintAreas(std::span<const core::Rect> areas) = 0;
     // The picture's pixels are freed once this returns: drop every view or
     // copy of them that the front end keeps. Should it be drawn again, it
@@ -148,7 +158,8 @@ public:
     virtual std::size_t glyphsInFace(std::string_view face, std::string_view characters) = 0;
     // The text in the face (empty: as for glyphsInFace) at the pixel size,
     // broken into lines at the width as a dialog label breaks it: its widest
-    // line and the height of all its lines, in design pixels, rounded up.
+    // line and the height of all its lines, in design pixels, rounded up,
+    // of the text as drawn at the scale the dialog is shown at.
     virtual core::Size measureDialogText(
         std::string_view face, int pixelSize, std::string_view utf8, int width)
         = 0;

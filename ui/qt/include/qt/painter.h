@@ -40,6 +40,7 @@ private:
     void drawIndexedPart(const core::Picture &picture, QPoint at, const QRect &shown);
     void drawLabel(const core::Element &label) override;
     bool blendsAsEyePatches() const override { return true; }
+    void drawScene(const common::ReducedScene &scene, const core::Rect &deviceArea) override;
 
     const QImage &image(const core::Picture &picture);
 

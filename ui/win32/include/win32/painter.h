@@ -29,6 +29,7 @@ private:
     void drawLabel(const core::Element &label) override;
     // GDI's AlphaBlend rounds in its own way.
     bool blendsAsEyePatches() const override { return false; }
+    void drawScene(const common::ReducedScene &scene, const core::Rect &deviceArea) override;
 
     common::Painter loop_;
     PictureBitmaps &bitmaps_;
