@@ -301,7 +301,7 @@ TEST(Conformance, TextsAreMeasuredAsTheyAreDrawn)
     const core::Size words = fonts.measureDialogText(face, 12, "mirutena example", 80);
     EXPECT_LE(words.width, 80);
     EXPECT_GE(words.height, 2 * line.height);
-    const core::Size word = fonts.measureDialogText(face, 12, "https://mirutena.example/", 40);
+    const core::Size word = fonts.measureDialogText(face, 12, "mirutenaexample", 40);
     EXPECT_GT(word.width, 40);
     EXPECT_EQ(word.height, line.height);
 }

@@ -52,7 +52,8 @@ public:
     Frame paintedWhole() override
     {
         headless::LabelFonts fonts(gadget().face());
-        headless::ElementPainter painter(gadget().elements(), gadget().eyePatches(), fonts);
+        common::Painter loop(gadget().elements(), gadget().eyePatches(), &gadget().scene());
+        headless::ElementPainter painter(loop, fonts);
         painter.paint(core::clientArea);
         return frameOf(painter.pixels());
     }
@@ -73,7 +74,8 @@ public:
         std::span<const core::Rect> areas) override
     {
         headless::LabelFonts fonts(face);
-        headless::ElementPainter painter(table, patches, fonts);
+        common::Painter loop(table, patches);
+        headless::ElementPainter painter(loop, fonts);
         for (const core::Rect &area : areas)
             painter.paint(area);
         return frameOf(painter.pixels());

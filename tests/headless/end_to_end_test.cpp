@@ -29,7 +29,8 @@ using namespace std::chrono_literals;
 std::vector<std::uint32_t> paintedWhole(common::Gadget &gadget)
 {
     LabelFonts fonts(gadget.face());
-    ElementPainter painter(gadget.elements(), gadget.eyePatches(), fonts);
+    common::Painter loop(gadget.elements(), gadget.eyePatches(), &gadget.scene());
+    ElementPainter painter(loop, fonts);
     painter.paint(core::clientArea);
     return { painter.pixels().begin(), painter.pixels().end() };
 }

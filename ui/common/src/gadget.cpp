@@ -32,6 +32,7 @@ Gadget::Gadget(FrontEnd &frontEnd, platform::Clock &clock, platform::RandomSourc
     // While the eyes show their start frames.
     , patches_(form_.elements())
     , scene_(form_.elements(), patches_)
+    , painter_(form_.elements(), patches_, &scene_)
 {
     repaint_.reserve(form_.elements().stack().size() * 2);
     changedPictures_.reserve(form_.elements().stack().size() * 2);

@@ -41,7 +41,7 @@ Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random,
     : console_(console)
     , gadget_(*this, clock, random)
     , fonts_(gadget_.face())
-    , painter_(gadget_.elements(), gadget_.eyePatches(), fonts_)
+    , painter_(gadget_.painter(), fonts_)
 {
     console_.onTimer([this] { gadget_.Timer1_Timer(); });
     gadget_.start();

@@ -19,11 +19,10 @@ std::uint32_t covered(std::uint32_t rgb, std::uint8_t coverage)
 
 } // namespace
 
-ElementPainter::ElementPainter(
-    const core::ElementTable &table, core::EyePatches &patches, LabelFonts &fonts)
+ElementPainter::ElementPainter(common::Painter &loop, LabelFonts &fonts)
     : PixelCanvas({ core::clientArea.width, core::clientArea.height })
     , fonts_(fonts)
-    , loop_(table, patches)
+    , loop_(loop)
 {
 }
 

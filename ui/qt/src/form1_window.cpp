@@ -47,7 +47,7 @@ common::MouseButton mouseButton(Qt::MouseButton button)
 Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
     : gadget_(*this, clock, random)
     , fonts_(qtFamily(gadget_.face()))
-    , painter_(gadget_.elements(), gadget_.eyePatches(), fonts_)
+    , painter_(gadget_.painter(), fonts_)
     , gmenu_(qtText(core::menuName), this)
     , timer1_(this)
 {

@@ -16,12 +16,11 @@
 
 namespace mirutena::qt {
 
-ElementPainter::ElementPainter(
-    const core::ElementTable &table, core::EyePatches &patches, LabelFonts &fonts)
+ElementPainter::ElementPainter(common::Painter &loop, LabelFonts &fonts)
     : fonts_(fonts)
-    , loop_(table, patches)
+    , loop_(loop)
 {
-    for (const core::Element &element : table.stack()) {
+    for (const core::Element &element : loop.table().stack()) {
         if (element.picture && !element.picture->indexed() && !images_.contains(element.picture))
             images_.insert(element.picture, imageOf(*element.picture));
     }

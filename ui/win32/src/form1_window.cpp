@@ -73,7 +73,7 @@ Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
     , fonts_(gdiFace(gadget_.face()), scale_)
     , accessibility_(gadget_.elements(), [this] { return scale_; })
     , bitmaps_(gadget_.elements(), scale_)
-    , painter_(gadget_.elements(), gadget_.eyePatches(), bitmaps_, fonts_, scale_)
+    , painter_(gadget_.painter(), bitmaps_, fonts_, scale_)
     , backDc_(memoryDc())
 {
     makeBackBuffer();

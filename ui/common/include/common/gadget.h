@@ -2,6 +2,7 @@
 
 #include "assets/pictures.h"
 #include "common/front_end.h"
+#include "common/painter.h"
 #include "common/reduced_scene.h"
 #include "common/scale.h"
 #include "common/ver_info.h"
@@ -73,8 +74,11 @@ public:
     core::Form1 &form() { return form_; }
     const core::Form1 &form() const { return form_; }
     const core::ElementTable &elements() const { return form_.elements(); }
-    // The eyes' pre-composed patches, shared with the front end's painter.
+    // The eyes' pre-composed patches, shared with the painter.
     core::EyePatches &eyePatches() { return patches_; }
+    // The paint loop over the elements, the eye patches and the scene: the
+    // front end paints every area through it onto its canvas.
+    Painter &painter() { return painter_; }
     // The version dialog, once it has been asked for.
     const VerInfo *verInfo() const { return verInfo_ ? &*verInfo_ : nullptr; }
 
@@ -99,6 +103,7 @@ private:
     core::EyePatches patches_;
     Scale scale_;
     ReducedScene scene_;
+    Painter painter_;
     // Reused, so that a tick never allocates.
     std::vector<core::Rect> repaint_;
     std::vector<core::Rect> changedPictures_;

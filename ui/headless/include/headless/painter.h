@@ -3,7 +3,6 @@
 #include "common/painter.h"
 #include "common/pixel_canvas.h"
 #include "core/elements.h"
-#include "core/eye_patches.h"
 #include "headless/fonts.h"
 
 namespace mirutena::headless {
@@ -14,7 +13,7 @@ namespace mirutena::headless {
 class ElementPainter final : public common::PixelCanvas
 {
 public:
-    ElementPainter(const core::ElementTable &table, core::EyePatches &patches, LabelFonts &fonts);
+    ElementPainter(common::Painter &loop, LabelFonts &fonts);
 
     // Paints the area of the client area afresh; the rest stays as it was.
     void paint(const core::Rect &area);
@@ -23,7 +22,7 @@ private:
     void drawLabel(const core::Element &label) override;
 
     LabelFonts &fonts_;
-    common::Painter loop_;
+    common::Painter &loop_;
 };
 
 } // namespace mirutena::headless
