@@ -36,7 +36,7 @@ class Gadget final : private core::WindowSystem
 public:
     // Chooses the face (one line on stderr where the face drawn cannot show
     // the clock), builds the elements and runs Form_Load. The front end
-    // is asked only to measure and about faces until start().
+    // is asked only about faces until start().
     Gadget(FrontEnd &frontEnd, platform::Clock &clock, platform::RandomSource &random);
     Gadget(const Gadget &) = delete;
     Gadget &operator=(const Gadget &) = delete;
