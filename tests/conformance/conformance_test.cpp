@@ -5,6 +5,7 @@
 #include "core/form1_design.h"
 #include "core/texts.h"
 #include "fake_clock.h"
+#include "rendered_pixels.h"
 #include "replay_random.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <iomanip>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,26 +39,21 @@ FrontEndUnderTest &frontEnd()
     if (got.size() != wanted.size())
         return ::testing::AssertionFailure()
             << "frames of " << got.size() << " and " << wanted.size() << " pixels";
-    int count = 0;
-    int left = width, top = 1 << 16, right = 0, bottom = 0;
-    std::size_t first = 0;
-    for (std::size_t at = 0; at != got.size(); ++at) {
-        if (got[at] == wanted[at])
-            continue;
-        if (count++ == 0)
-            first = at;
-        const int x = static_cast<int>(at) % width;
-        const int y = static_cast<int>(at) / width;
-        left = std::min(left, x);
-        top = std::min(top, y);
-        right = std::max(right, x + 1);
-        bottom = std::max(bottom, y + 1);
-    }
+    std::size_t count = 0;
+    for (std::size_t at = 0; at != got.size(); ++at)
+        count += got[at] != wanted[at] ? 1u : 0u;
     if (count == 0)
         return ::testing::AssertionSuccess();
+    const core::Rect box = testing::differingRect(got, wanted);
+    const auto first = std::ranges::mismatch(got, wanted);
+    const auto hex = [](std::uint32_t rgb) {
+        std::ostringstream out;
+        out << "0x" << std::hex << std::setw(6) << std::setfill('0') << rgb;
+        return out.str();
+    };
     return ::testing::AssertionFailure()
-        << count << " pixels differ, within " << right - left << "x" << bottom - top << "+" << left
-        << "+" << top << std::hex << "; the first 0x" << got[first] << " for 0x" << wanted[first];
+        << count << " pixels differ, within " << box.width << "x" << box.height << "+" << box.x
+        << "+" << box.y << "; the first " << hex(*first.in1) << " for " << hex(*first.in2);
 }
 
 std::size_t distinctColours(Frame frame)
@@ -220,6 +218,8 @@ struct Day
     const char *what;
     int year, month, day, hour, minute, second;
     int ticks;
+    const char *clockAtEnd;
+    const char *dateAtEnd;
 };
 
 void PrintTo(const Day &day, std::ostream *out)
@@ -248,13 +248,17 @@ TEST_P(ConformanceRepaints, LeaveWhatAWholePaintShows)
             EXPECT_NE(after, before) << "the first tick shows the labels";
         }
     }
+    EXPECT_EQ(table.at({ Label1, 0 }).text, day.clockAtEnd);
+    EXPECT_EQ(table.at({ Label2, 0 }).text, day.dateAtEnd);
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, ConformanceRepaints,
-    ::testing::Values(Day { "ABlinkCycleAndANewMinute", 2024, 7, 18, 9, 5, 57, 6 },
-        Day { "ATenMinuteRedrawAndALongerClock", 2024, 7, 18, 9, 59, 58, 4 },
-        Day { "NewYearAShorterClockAndDate", 2024, 12, 31, 23, 59, 58, 3 },
-        Day { "ALongerDate", 2024, 10, 9, 23, 59, 58, 3 }),
+    ::testing::Values(
+        Day { "ABlinkCycleAndANewMinute", 2024, 7, 18, 9, 5, 57, 6, "9:06", "7月18日（木）" },
+        Day { "ATenMinuteRedrawAndALongerClock", 2024, 7, 18, 9, 59, 58, 4, "10:00",
+            "7月18日（木）" },
+        Day { "NewYearAShorterClockAndDate", 2024, 12, 31, 23, 59, 58, 3, "0:00", "1月1日（水）" },
+        Day { "ALongerDate", 2024, 10, 9, 23, 59, 58, 3, "0:00", "10月10日（木）" }),
     [](const auto &instance) { return std::string(instance.param.what); });
 
 // The test machines have IPAPGothic (fonts-ipafont-gothic) and no face
