@@ -1,4 +1,5 @@
 #include "assets/pictures.h"
+#include "common/painter.h"
 #include "core/eye_patches.h"
 #include "core/form1_design.h"
 #include "core/texts.h"
@@ -59,7 +60,8 @@ TEST(ElementPainter, FullWidthRepaintsOfAnyHeightPaintEveryRow)
     table.setPicture({ Image5, 0 }, table.at({ Image5, 1 }).picture);
     core::EyePatches patches(table);
     qt::LabelFonts fonts(gadgetFamily());
-    qt::ElementPainter painter(table, patches, fonts);
+    common::Painter loop(table, patches);
+    qt::ElementPainter painter(loop, fonts);
     QImage whole(client.size(), QImage::Format_RGB32);
     paintOver(whole, painter, client);
 
@@ -134,7 +136,8 @@ TEST(ElementPainter, ALabelDrawsWithinItsBoxInAFaceThatOverhangs)
         });
     table.setPicture({ Image5, 0 }, table.at({ Image5, 1 }).picture);
     core::EyePatches patches(table);
-    qt::ElementPainter painter(table, patches, fonts);
+    common::Painter loop(table, patches);
+    qt::ElementPainter painter(loop, fonts);
     table.setText({ Label1, 0 }, overhanging);
     QImage shot(client.size(), QImage::Format_RGB32);
     paintOver(shot, painter, client);
