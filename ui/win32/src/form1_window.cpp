@@ -3,6 +3,7 @@
 #include "core/captions.h"
 #include "core/geometry.h"
 #include "core/placement.h"
+#include "platform/end_program.h"
 #include "win32/types.h"
 #include "win32/ver_info_dialog.h"
 
@@ -229,6 +230,12 @@ std::size_t Form1Window::glyphsInFace(std::string_view face, std::string_view ch
     return win32::glyphsInFace(face, characters);
 }
 
+common::LineMetrics Form1Window::lineMetrics(
+    std::string_view face, const core::LabelStyle &style, std::string_view characters)
+{
+    return win32::lineMetrics(gdiFace(face), style, characters);
+}
+
 core::Size Form1Window::measureDialogText(
     std::string_view face, int pixelSize, std::string_view utf8, int width)
 {
@@ -313,7 +320,7 @@ void Form1Window::showVersionDialog(common::VerInfoLayout layout)
 void Form1Window::endProgram()
 {
     // At once: no message of the window is handled any more.
-    ExitProcess(0);
+    platform::endProgramNow();
 }
 
 void Form1Window::changeDpi(unsigned dpi, const RECT &suggested)
