@@ -415,6 +415,13 @@ TEST(Gadget, ChoosesItsFaceByTheShownCharacters)
     Fixture f({ { std::string(core::designFamily), all - 1 }, { "IPAPGothic", all },
         { "Noto Sans CJK JP", all } });
     EXPECT_EQ(f.gadget.face(), "IPAPGothic");
+    // A face with every glyph whose ink would lie outside the labels is passed over.
+    testing::FakeFrontEnd frontEnd
+        = Fixture::withFaces({ { std::string(core::designFamily), all }, { "IPAPGothic", all } });
+    frontEnd.lines[std::string(core::designFamily)] = [](int em) {
+        return LineMetrics { em, em / 2, em / 2, em * 3 / 4, 1 };
+    };
+    EXPECT_EQ(Gadget(frontEnd, f.clock, f.random).face(), "IPAPGothic");
     EXPECT_EQ(Fixture(std::map<std::string, std::size_t> {}).gadget.face(), "")
         << "none installed: the front end's default";
 }

@@ -20,7 +20,7 @@ Gadget::Gadget(FrontEnd &frontEnd, platform::Clock &clock, platform::RandomSourc
           core::japaneseFaces, shownCharacters(),
           [&](std::string_view face) { return frontEnd.faceInstalled(face); },
           [&](std::string_view face, std::string_view characters) {
-              return frontEnd.glyphsInFace(face, characters);
+              return glyphsSeen(frontEnd, face, characters);
           }))
     , form_([this](core::ElementId id) { return pictures_.designPicture(id); },
           [&frontEnd](const core::LabelStyle &style, std::string_view text) {
@@ -36,7 +36,7 @@ Gadget::Gadget(FrontEnd &frontEnd, platform::Clock &clock, platform::RandomSourc
 {
     repaint_.reserve(form_.elements().stack().size() * 2);
     changedPictures_.reserve(form_.elements().stack().size() * 2);
-    if (frontEnd.glyphsInFace(face_, clockCharacters) < core::characterCount(clockCharacters)) {
+    if (!drawsTheClock(frontEnd, face_)) {
         std::fputs(noUsableFaceLine(core::japaneseFaces).c_str(), stderr);
         // At once: a program that runs on may keep a file's buffer to its end.
         std::fflush(stderr);

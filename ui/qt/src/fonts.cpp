@@ -1,5 +1,6 @@
 #include "qt/fonts.h"
 
+#include "common/face_choice.h"
 #include "common/fontconfig_faces.h"
 #include "qt/types.h"
 
@@ -63,6 +64,25 @@ std::size_t glyphsInFace(std::string_view face, std::string_view characters)
     return found;
 }
 
+namespace {
+
+common::LinePlace linePlaceOf(const QFontMetrics &metrics, int em)
+{
+    return common::linePlace({ em, metrics.ascent(), metrics.descent() });
+}
+
+} // namespace
+
+common::LineMetrics lineMetrics(
+    const QString &family, const core::LabelStyle &style, std::string_view characters)
+{
+    const QFontMetrics metrics(japaneseFont(family, style.pixelSize, style.bold, style.italic));
+    // From the baseline: above it negative.
+    const QRect ink = metrics.tightBoundingRect(qtText(characters));
+    return { style.pixelSize, metrics.ascent(), metrics.descent(), -ink.top(),
+        ink.top() + ink.height() };
+}
+
 QFont japaneseFont(const QString &family, int pixelSize, bool bold, bool italic)
 {
     QFont font;
@@ -101,7 +121,12 @@ core::Size LabelFonts::measure(const core::LabelStyle &style, std::string_view u
 {
     const QFontMetrics metrics(font(style));
     const QString text = qtText(utf8);
-    return { metrics.horizontalAdvance(text), metrics.height() };
+    return { metrics.horizontalAdvance(text), linePlaceOf(metrics, style.pixelSize).height };
+}
+
+int LabelFonts::baseline(const core::LabelStyle &style)
+{
+    return linePlaceOf(QFontMetrics(font(style)), style.pixelSize).baseline;
 }
 
 } // namespace mirutena::qt

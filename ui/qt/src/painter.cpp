@@ -113,8 +113,8 @@ void ElementPainter::drawLabel(const core::Element &label)
     painter_->setClipRect(rect, Qt::IntersectClip);
     painter_->setFont(font);
     painter_->setPen(QColor::fromRgb(label.style->rgb));
-    painter_->drawText(
-        rect.left(), rect.top() + QFontMetrics(font).ascent(), QString::fromStdString(label.text));
+    painter_->drawText(rect.left(), rect.top() + fonts_.baseline(*label.style),
+        QString::fromStdString(label.text));
     painter_->restore();
 }
 

@@ -221,6 +221,12 @@ std::size_t Form1Window::glyphsInFace(std::string_view face, std::string_view ch
     return win32::glyphsInFace(face, characters);
 }
 
+common::LineMetrics Form1Window::lineMetrics(
+    std::string_view face, const core::LabelStyle &style, std::string_view characters)
+{
+    return win32::lineMetrics(gdiFace(face), style, characters);
+}
+
 core::Size Form1Window::measureDialogText(
     std::string_view face, int pixelSize, std::string_view utf8, int width)
 {

@@ -152,6 +152,18 @@ public:
     virtual void drawScene(const ReducedScene &scene, const core::Rect &deviceArea) = 0;
 };
 
+// A face's line in a label's style, in pixels of one size: its em, how far
+// its cell reaches above and below the baseline, and how far the ink of the
+// characters measured does.
+struct LineMetrics
+{
+    int em = 0;
+    int ascent = 0;
+    int descent = 0;
+    int inkAscent = 0;
+    int inkDescent = 0;
+};
+
 // What a toolkit supplies to the gadget.
 class FrontEnd
 {
@@ -202,6 +214,11 @@ public:
     // How many of the characters (UTF-8, each once) the face draws with
     // glyphs of its own; an empty face is the one drawn where none was chosen.
     virtual std::size_t glyphsInFace(std::string_view face, std::string_view characters) = 0;
+    // The line of the face (empty: as for glyphsInFace) in the label's style
+    // at its design size, with the ink of the characters (UTF-8).
+    virtual LineMetrics lineMetrics(
+        std::string_view face, const core::LabelStyle &style, std::string_view characters)
+        = 0;
     // The text in the face (empty: as for glyphsInFace) at the pixel size,
     // broken into lines at the width as the front end's word-wrapping dialog
     // label breaks it (after blanks and between two CJK characters at
