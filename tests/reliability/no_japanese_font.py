@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""With no Japanese font on the system (fontconfig sees DejaVu only) the
+"""With no Japanese font on the system (fontconfig sees Debian's core DejaVu
+faces only) the
 gadget still starts and draws the clock and the date, and says nothing; with
 no font at all it starts and says in one line which faces it tried."""
 
+import os
 import sys
 import time
 
@@ -23,6 +25,10 @@ FONTS_CONF = """<?xml version="1.0"?>
   <cachedir>{cache}</cachedir>
 </fontconfig>
 """
+# fonts-dejavu-core's faces, without the maths face of fonts-dejavu-extra that
+# shares their folder: its tall cell rightly counts as not drawing the clock.
+DEJAVU_CORE = ["DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf",
+               "DejaVuSansMono-Bold.ttf", "DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf"]
 NO_FACE_LINE = "mirutena: no installed face draws the clock's digits; faces tried: ＭＳ Ｐゴシック, "
 
 
@@ -51,7 +57,12 @@ def no_font_at_all(program):
 def main(program):
     no_font_at_all(program)
     with XSession() as session:
-        conf = write_conf(session, "<dir>/usr/share/fonts/truetype/dejavu</dir>")
+        fonts = session.path("dejavu-core")
+        os.mkdir(fonts)
+        for face in DEJAVU_CORE:
+            os.symlink(os.path.join("/usr/share/fonts/truetype/dejavu", face),
+                       os.path.join(fonts, face))
+        conf = write_conf(session, f"<dir>{fonts}</dir>")
         # The clock runs a minute a second from 9:01, so that two screenshots
         # show two clock texts on one portrait, the next redraw being at 9:10.
         gadget = Gadget(session, program, {
