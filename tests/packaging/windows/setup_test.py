@@ -1,7 +1,9 @@
 """The per-user setup as a user meets it, under wine: each scenario in a
 fresh prefix of its own, on a private X display.
 
-Usage: setup_test.py SCENARIO SETUP.exe PROGRAM.exe FAILURES_DIR MAKENSIS...
+Usage: setup_test.py SCENARIO SETUP.exe PROGRAM.exe STUBBORN.exe FAILURES_DIR MAKENSIS...
+
+STUBBORN.exe opens a window of the program's class that will not close.
 
 MAKENSIS... is the command that makes the setup (its last word the script);
 the upgrade makes an earlier version with it.
@@ -9,6 +11,7 @@ the upgrade makes an earlier version with it.
 
 import fnmatch
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -58,12 +61,16 @@ class Prefix(Session):
         subprocess.run(['wineserver', '-k'], env=self.env, capture_output=True, timeout=20)
         return super().__exit__(kind, value, traceback)
 
-    def wine(self, *command, timeout=60):
+    def wine(self, *command, closing=None, timeout=60, wait=True):
         """Runs a Windows program and waits until wine has ended, its
-        registry then written out: the exit status."""
+        registry then written out (unless not to wait): the exit status.
+        The window closing must have gone before."""
         status = subprocess.run(['wine', *command], env=self.env, capture_output=True,
                                 timeout=timeout).returncode
-        self.wait()
+        if closing:
+            wait_for(lambda: not self.window_exists(closing), 'the gadget to end', 10)
+        if wait:
+            self.wait()
         return status
 
     def wait(self, timeout=60):
@@ -91,11 +98,15 @@ class Prefix(Session):
 
     def start_gadget(self, shortcut):
         """Starts the program through a shortcut, as the shell does: its window."""
-        self.app = subprocess.Popen(['wine', 'start', '/unix', self.unix(shortcut)],
-                                    env=self.env)
+        return self.start_window(['start', '/unix', self.unix(shortcut)], 'mirutena.exe')
+
+    def start_window(self, command, program):
+        """Starts a program: the window it maps, found by the program's name."""
+        self.app = subprocess.Popen(['wine', *command], env=self.env)
+        name = f'^{re.escape(program)}$'
         return int(wait_for(lambda: self.run('xdotool', 'search', '--onlyvisible', '--classname',
-                                             '^mirutena\\.exe$', check=False).split(),
-                            'the gadget\'s window', 20)[0])
+                                             name, check=False).split(),
+                            f'the window of {program}', 20)[0])
 
     def window_exists(self, window):
         return subprocess.run(['xwininfo', '-id', str(window)], env=self.env,
@@ -152,29 +163,36 @@ def startup_shortcut(prefix):
     return prefix.unix(f'{prefix.startup}\\{PRODUCT}.lnk')
 
 
-def uninstall(prefix):
+def uninstall(prefix, closing=None):
     """As Installed apps does, from the entry's quiet command."""
     command = prefix.registry()[KEY]['QuietUninstallString']
     program, arguments = command[1:].split('" ', 1)
-    assert prefix.wine(program, *arguments.split()) == 0, 'the uninstaller failed'
+    assert prefix.wine(program, *arguments.split(), closing=closing) == 0, \
+        'the uninstaller failed'
 
 
-def test_install(setup, program, failures_dir, makensis):
+def test_install(setup, program, stubborn, failures_dir, makensis):
     """A silent install where promised; the gadget started from the Start
-    menu, and asked to end by the uninstaller."""
+    menu, and asked to end by the uninstaller. Before, a window that will
+    not close: the setup gives up on it, having installed nothing."""
     with Prefix('install', failures_dir) as prefix:
-        assert prefix.wine(setup, '/S') == 0, 'the setup failed'
         folder = prefix.default_dir
+        window = prefix.start_window([stubborn], os.path.basename(stubborn))
+        assert prefix.wine(setup, '/S', timeout=30, wait=False) == 3, 'the setup did not give up'
+        assert prefix.window_exists(window), 'the stubborn window was ended otherwise'
+        assert not os.path.exists(prefix.unix(folder)), 'installed beside a running program'
+        subprocess.run(['wineserver', '-k'], env=prefix.env, timeout=20)
+
+        assert prefix.wine(setup, '/S') == 0, 'the setup failed'
         expect_installed(prefix, folder, program, version_of(setup))
         assert not os.path.exists(startup_shortcut(prefix)), 'started at sign-in unasked'
 
         window = prefix.start_gadget(f'{prefix.programs}\\{PRODUCT}.lnk')
-        uninstall(prefix)
-        assert not prefix.window_exists(window), 'the gadget still runs after the uninstall'
+        uninstall(prefix, closing=window)
         assert not os.path.exists(prefix.unix(folder)), f'{folder} is left'
 
 
-def test_sign_in(setup, program, failures_dir, makensis):
+def test_sign_in(setup, program, stubborn, failures_dir, makensis):
     """The start at sign-in by the switch, kept by a later install without
     it, taken back by /SIGNIN=0 and by the uninstaller."""
     with Prefix('sign_in', failures_dir) as prefix:
@@ -195,7 +213,7 @@ def test_sign_in(setup, program, failures_dir, makensis):
         assert os.path.isdir(prefix.unix(prefix.startup)), 'the Startup folder is gone'
 
 
-def test_upgrade(setup, program, failures_dir, makensis):
+def test_upgrade(setup, program, stubborn, failures_dir, makensis):
     """Over an earlier version whose gadget runs: replaced in place, the
     gadget asked to end, the sign-in choice kept; then moved to another
     folder, the earlier one gone."""
@@ -214,8 +232,7 @@ def test_upgrade(setup, program, failures_dir, makensis):
         expect_installed(prefix, folder, old_program, '0.1')
 
         window = prefix.start_gadget(f'{prefix.startup}\\{PRODUCT}.lnk')
-        assert prefix.wine(setup, '/S') == 0, 'the upgrade failed'
-        assert not prefix.window_exists(window), 'the earlier gadget still runs'
+        assert prefix.wine(setup, '/S', closing=window) == 0, 'the upgrade failed'
         version = version_of(setup)
         expect_installed(prefix, folder, program, version)
         expect_shortcut(prefix, f'{prefix.startup}\\{PRODUCT}.lnk', folder, program)
@@ -227,7 +244,7 @@ def test_upgrade(setup, program, failures_dir, makensis):
         expect_shortcut(prefix, f'{prefix.startup}\\{PRODUCT}.lnk', moved, program)
 
 
-def test_uninstall(setup, program, failures_dir, makensis):
+def test_uninstall(setup, program, stubborn, failures_dir, makensis):
     """Install and uninstall leave the files and the user's registry as they
     were, the user's own shortcuts beside ours among them."""
     with Prefix('uninstall', failures_dir) as prefix:
@@ -266,7 +283,7 @@ def test_uninstall(setup, program, failures_dir, makensis):
         assert not left and not gone, f'keys left or changed: {left}; keys gone: {gone}'
 
 
-def test_languages(setup, program, failures_dir, makensis):
+def test_languages(setup, program, stubborn, failures_dir, makensis):
     """The pages in Japanese where the user's language is, else in English."""
     with Prefix('languages', failures_dir) as prefix, \
             tempfile.TemporaryDirectory() as locales:
@@ -302,8 +319,8 @@ SCENARIOS = {'install': test_install, 'sign_in': test_sign_in, 'upgrade': test_u
 
 
 def main():
-    scenario, setup, program, failures_dir = sys.argv[1:5]
-    SCENARIOS[scenario](setup, program, failures_dir, sys.argv[5:])
+    scenario = sys.argv[1]
+    SCENARIOS[scenario](*sys.argv[2:6], sys.argv[6:])
     print(f'{scenario}: passed')
 
 
