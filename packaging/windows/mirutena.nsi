@@ -68,6 +68,8 @@ LangString ProgramDescription ${LANG_ENGLISH} "The clock itself and its Start-me
 LangString ProgramDescription ${LANG_JAPANESE} "時計本体と、スタート メニューのショートカット。"
 LangString SignInDescription ${LANG_ENGLISH} "Starts ${PRODUCT} whenever you sign in to Windows. Task Manager's Startup apps can turn it off again."
 LangString SignInDescription ${LANG_JAPANESE} "Windows にサインインするたびに ${PRODUCT} を起動します。タスク マネージャーの [スタートアップ アプリ] でいつでも無効にできます。"
+LangString Closing ${LANG_ENGLISH} "Asking ${PRODUCT} to close..."
+LangString Closing ${LANG_JAPANESE} "${PRODUCT} を終了しています..."
 LangString StillRunning ${LANG_ENGLISH} "${PRODUCT} is still running and did not close when asked. Close it, then choose Retry."
 LangString StillRunning ${LANG_JAPANESE} "${PRODUCT} が実行中で、終了できませんでした。${PRODUCT} を終了してから [再試行] を選んでください。"
 LangString BadSignIn ${LANG_ENGLISH} "/SIGNIN= takes 1 (start at sign-in) or 0 (do not)."
@@ -90,7 +92,7 @@ Function ${un}CloseProgram
             Return
         ${EndIf}
         ${If} $1 = 0
-            DetailPrint "${WINDOW_CLASS}: WM_CLOSE"
+            DetailPrint "$(Closing)"
         ${EndIf}
         SendMessage $0 ${WM_CLOSE} 0 0 /TIMEOUT=2000
         Sleep 100
