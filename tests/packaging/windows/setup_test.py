@@ -15,7 +15,6 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, '..', '..', 'qt'))
@@ -307,7 +306,7 @@ def test_languages(setup, program, stubborn, failures_dir, makensis):
             prefix.app.kill()
             prefix.app.wait()
             subprocess.run(['wineserver', '-k'], env=prefix.env, timeout=20)
-            time.sleep(0.2)
+            wait_for(lambda: not prefix.window_exists(window), 'the setup\'s window to go')
 
 
 def version_of(setup):
