@@ -94,7 +94,8 @@ Function ${un}CloseProgram
         ${If} $1 = 0
             DetailPrint "$(Closing)"
         ${EndIf}
-        SendMessage $0 ${WM_CLOSE} 0 0 /TIMEOUT=2000
+        ; A hung program does not hold the wait up for long.
+        SendMessage $0 ${WM_CLOSE} 0 0 /TIMEOUT=100
         Sleep 100
         IntOp $1 $1 + 1
     ${LoopUntil} $1 >= 50
