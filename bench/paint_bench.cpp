@@ -50,7 +50,8 @@ struct Window
             },
             clock, random, windowSystem)
         , patches(gadget.elements())
-        , painter(gadget.elements(), patches, fonts)
+        , loop(gadget.elements(), patches)
+        , painter(loop, fonts)
         , client(256, 192, QImage::Format_ARGB32_Premultiplied)
     {
         clock.set(2024, 7, 18, 9, 1, 0);
@@ -79,6 +80,7 @@ struct Window
     testing::WindowSystemSpy windowSystem;
     core::Form1 gadget;
     core::EyePatches patches;
+    common::Painter loop;
     qt::ElementPainter painter;
     QImage client;
 };

@@ -30,6 +30,7 @@ ElementTable::ElementTable(std::vector<Element> stack, TextMeasure measure)
     // Room for the old and new area of every element, so that recording
     // damage never allocates during a tick.
     damage_.reserve(2 * stack_.size());
+    pictureDamage_.reserve(2 * stack_.size());
 }
 
 const Element &ElementTable::at(ElementId id) const
@@ -47,12 +48,19 @@ Element &ElementTable::find(ElementId id)
     return const_cast<Element &>(std::as_const(*this).at(id));
 }
 
-void ElementTable::addDamage(const Rect &area)
+void ElementTable::addDamage(const Rect &area, bool ofPicture)
 {
     // An element that keeps its place reports the same area twice.
     const Rect clipped = area.intersected(clientArea);
-    if (!clipped.isEmpty() && std::find(damage_.begin(), damage_.end(), clipped) == damage_.end())
-        damage_.push_back(clipped);
+    if (clipped.isEmpty())
+        return;
+    const auto addOnce = [&clipped](std::vector<Rect> &list) {
+        if (std::find(list.begin(), list.end(), clipped) == list.end())
+            list.push_back(clipped);
+    };
+    addOnce(damage_);
+    if (ofPicture)
+        addOnce(pictureDamage_);
 }
 
 void ElementTable::setPicture(ElementId id, const Picture *picture)
@@ -69,8 +77,8 @@ void ElementTable::setPicture(ElementId id, const Picture *picture)
     }
     if (drew != (picture != nullptr) || element.pixelRect() != before)
         ++layoutChanges_;
-    addDamage(before);
-    addDamage(element.pixelRect());
+    addDamage(before, true);
+    addDamage(element.pixelRect(), true);
 }
 
 void ElementTable::setText(ElementId id, std::string_view text)

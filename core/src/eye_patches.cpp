@@ -1,5 +1,7 @@
 #include "core/eye_patches.h"
 
+#include "core/blend.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -8,21 +10,6 @@ namespace mirutena::core {
 namespace {
 
 using enum ElementName;
-
-// Premultiplied source over destination, each channel rounded to the
-// nearest as Qt's raster painter rounds, so that a patch drawn there equals
-// the portrait and eyes drawn apart.
-std::uint32_t over(std::uint32_t source, std::uint32_t destination)
-{
-    const std::uint32_t keep = 255 - (source >> 24);
-    std::uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const std::uint32_t product = (destination >> shift & 0xFF) * keep;
-        const std::uint32_t scaled = (product + 128 + ((product + 128) >> 8)) >> 8;
-        result |= ((source >> shift & 0xFF) + scaled) << shift;
-    }
-    return result;
-}
 
 bool drawsSomething(const Element &element)
 {

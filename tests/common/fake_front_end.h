@@ -40,11 +40,16 @@ public:
     }
     void showVersionDialog(common::VerInfoLayout layout) override
     {
-        dialogs.push_back(layout.placeOver(1));
+        dialogs.push_back(layout.placeOver(scale));
         dialogFaces.emplace_back(layout.face);
         layouts.push_back(std::move(layout));
     }
-    void endProgram() override { ++ends; }
+    void endProgram() override
+    {
+        ++ends;
+        if (endForReal)
+            FrontEnd::endProgram();
+    }
     void tellNamesChanged(core::ToldNames::Changes changed) override { told.push_back(changed); }
     bool faceInstalled(std::string_view face) override
     {
@@ -73,8 +78,12 @@ public:
                   pixelSize + 3 };
           };
     int widthPerCharacter = 10;
+    // The scale the dialog is placed at.
+    common::Scale scale = 1;
     common::Command menuAnswer = common::Command::None;
     std::function<void()> whileMenuOpen;
+    // Counted, then ended as any front end ends.
+    bool endForReal = false;
 
     int measures = 0;
     std::vector<std::vector<core::Rect>> repaints;

@@ -45,6 +45,10 @@ public:
         draws.push_back({ nullptr, label.text, rect.x, rect.y });
     }
     bool blendsAsEyePatches() const override { return patches_; }
+    void drawScene(const ReducedScene &, const core::Rect &) override
+    {
+        ADD_FAILURE() << "a scene drawn by a painter that has none";
+    }
 
     std::vector<Draw> draws;
 

@@ -28,7 +28,6 @@ public:
     void armTimer(std::chrono::milliseconds) override { ++armed; }
     Command popupMenu(MenuPlace) override { return Command::None; }
     void showVersionDialog(VerInfoLayout) override { }
-    void endProgram() override { }
     void tellNamesChanged(core::ToldNames::Changes changed) override
     {
         told += static_cast<int>(changed.count());
@@ -49,29 +48,32 @@ public:
     int told = 0;
 };
 
-TEST(GadgetSteadyTick, AllocatesNoHeapMemory)
+TEST(GadgetSteadyTick, AllocatesNoHeapMemoryAtAWholeOrAFractionalScale)
 {
-    CountingFrontEnd frontEnd;
-    testing::FakeClock clock;
-    // Every redraw picks portrait 4 again: a portrait newly picked is
-    // decoded, and its eye patches composed, at its first showing.
-    testing::ReplayRandom random({ 0.1, 0.5, 0.9, 0.3, 0.7, 0.2, 0.5 });
-    clock.set(2024, 12, 31, 23, 0, 0);
-    Gadget gadget(frontEnd, clock, random);
-    gadget.start();
-    gadget.Timer1_Timer();
-
-    // An hour and a bit: blinks, new minutes, six redraws, a new day and year.
-    const long before = testing::allocations.load();
-    for (int tick = 0; tick < 3700; ++tick) {
-        clock.step(1s);
+    for (const Scale scale : { Scale(1), Scale(3, 2) }) {
+        CountingFrontEnd frontEnd;
+        testing::FakeClock clock;
+        // Every redraw picks portrait 4 again: a portrait newly picked is
+        // decoded, and its eye patches composed, at its first showing.
+        testing::ReplayRandom random({ 0.1, 0.5, 0.9, 0.3, 0.7, 0.2, 0.5 });
+        clock.set(2024, 12, 31, 23, 0, 0);
+        Gadget gadget(frontEnd, clock, random);
+        gadget.setScale(scale);
+        gadget.start();
         gadget.Timer1_Timer();
+
+        // An hour and a bit: blinks, new minutes, six redraws, a new day and year.
+        const long before = testing::allocations.load();
+        for (int tick = 0; tick < 3700; ++tick) {
+            clock.step(1s);
+            gadget.Timer1_Timer();
+        }
+        EXPECT_EQ(testing::allocations.load() - before, 0) << scale.numerator();
+        EXPECT_EQ(frontEnd.armed, 3702);
+        EXPECT_GT(frontEnd.repainted, 2400) << "the eyes' changed part, two of every three ticks";
+        EXPECT_EQ(frontEnd.forgotten, 0) << "the shown portrait is kept";
+        EXPECT_GT(frontEnd.told, 61) << "the clock's name each minute at least";
     }
-    EXPECT_EQ(testing::allocations.load() - before, 0);
-    EXPECT_EQ(frontEnd.armed, 3702);
-    EXPECT_GT(frontEnd.repainted, 2400) << "the eyes' changed part, two of every three ticks";
-    EXPECT_EQ(frontEnd.forgotten, 0) << "the shown portrait is kept";
-    EXPECT_GT(frontEnd.told, 61) << "the clock's name each minute at least";
 }
 
 } // namespace

@@ -146,7 +146,8 @@ TEST(IndexedImages, PaintTheWholeWindowWithoutStartingThreads)
     core::ElementTable table = tableOf(pictures);
     core::EyePatches patches(table);
     qt::LabelFonts fonts(gadgetFamily());
-    qt::ElementPainter painter(table, patches, fonts);
+    common::Painter loop(table, patches);
+    qt::ElementPainter painter(loop, fonts);
     const auto before = threads();
     for (int portrait = 1; portrait <= 6; ++portrait) {
         show(table, portrait, 1);

@@ -27,8 +27,9 @@ std::string elementName(ElementId id);
 enum class ElementKind { Image, Label };
 enum class Alignment { Left, Right };
 
-// How a label draws its text. The family is the design's face; the window
-// maps it to the faces the system really has.
+// How a label draws its text. The family is the design's name of the face,
+// for the record: the front ends draw in the face the gadget chose from
+// the installed ones (common::Gadget::face()).
 struct LabelStyle
 {
     std::string_view family;
@@ -90,7 +91,13 @@ public:
     // Changed areas, clipped to the client area, each listed once; the window clears them
     // once it has scheduled their repaint.
     const std::vector<Rect> &damage() const { return damage_; }
-    void clearDamage() { damage_.clear(); }
+    // Those of the changed areas where a picture changed, as listed in damage().
+    const std::vector<Rect> &pictureDamage() const { return pictureDamage_; }
+    void clearDamage()
+    {
+        damage_.clear();
+        pictureDamage_.clear();
+    }
 
     // Counts the changes of where elements draw: a label's new text, a
     // picture of another size, a picture taken or dropped. A picture that
@@ -101,11 +108,12 @@ private:
     Element &find(ElementId id);
     // Auto-sizes the label to its text; reports it when the text is new or the size changed.
     void fitText(Element &label, bool newText);
-    void addDamage(const Rect &area);
+    void addDamage(const Rect &area, bool ofPicture = false);
 
     std::vector<Element> stack_;
     TextMeasure measure_;
     std::vector<Rect> damage_;
+    std::vector<Rect> pictureDamage_;
     unsigned layoutChanges_ = 0;
 };
 

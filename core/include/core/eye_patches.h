@@ -15,7 +15,7 @@ namespace mirutena::core {
 // What the main window shows in the eyes' rectangle, composed once per
 // portrait and eye frame: the shown portrait with both eyes drawn over it,
 // as one opaque picture. A blink then repaints with one plain copy instead
-// of a portrait copy and two masked draws, on a canvas that blends as over()
+// of a portrait copy and two masked draws, on a canvas that blends as core::over
 // does (common::Painter asks).
 class EyePatches
 {

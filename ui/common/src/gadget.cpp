@@ -31,20 +31,24 @@ Gadget::Gadget(FrontEnd &frontEnd, platform::Clock &clock, platform::RandomSourc
     , told_(form_.elements())
     // While the eyes show their start frames.
     , patches_(form_.elements())
+    , scene_(form_.elements(), patches_)
+    , painter_(form_.elements(), patches_, &scene_)
 {
     repaint_.reserve(form_.elements().stack().size() * 2);
+    changedPictures_.reserve(form_.elements().stack().size() * 2);
     if (frontEnd.glyphsInFace(face_, clockCharacters) < core::characterCount(clockCharacters)) {
         std::fputs(noUsableFaceLine(core::japaneseFaces).c_str(), stderr);
         // At once: a program that runs on may keep a file's buffer to its end.
         std::fflush(stderr);
     }
     form_.Form_Load();
-    // The first show paints the whole client area anyway.
+    // start() asks for the whole client area.
     form_.elements().clearDamage();
 }
 
 void Gadget::start()
 {
+    frontEnd_.repaintAreas(std::span(&core::clientArea, 1));
     if (const core::ToldNames::Changes changed = told_.takeChanges(); changed.any())
         frontEnd_.tellNamesChanged(changed);
     armTimer1();
@@ -74,27 +78,26 @@ void Gadget::releasePortrait(const core::Picture *portrait)
     frontEnd_.forgetPicture(*portrait);
 }
 
-std::span<const core::Rect> Gadget::areasToRepaint(std::optional<int> frameBefore)
+std::vector<core::Rect> &Gadget::narrowed(std::span<const core::Rect> damage,
+    std::optional<int> frameBefore, std::vector<core::Rect> &into)
 {
-    const core::ElementTable &table = form_.elements();
+    into.assign(damage.begin(), damage.end());
     const std::optional<int> frameNow = patches_.shownFrame();
     if (!frameBefore || !frameNow || frameBefore == frameNow)
-        return table.damage();
+        return into;
     // Composed here if the front end has not: the difference needs them.
     patches_.compose();
     const std::optional<core::Rect> changed = patches_.changedBetween(*frameBefore, *frameNow);
     if (!changed)
-        return table.damage();
+        return into;
+    const core::ElementTable &table = form_.elements();
     const core::Rect eyes[] = { table.at({ Image3, 0 }).pixelRect().intersected(core::clientArea),
         table.at({ Image4, 0 }).pixelRect().intersected(core::clientArea) };
-    repaint_.clear();
-    for (const core::Rect &area : table.damage()) {
-        if (std::ranges::find(eyes, area) == std::end(eyes))
-            repaint_.push_back(area);
-    }
+    std::erase_if(into,
+        [&](const core::Rect &area) { return std::ranges::find(eyes, area) != std::end(eyes); });
     if (!changed->isEmpty())
-        repaint_.push_back(*changed);
-    return repaint_;
+        into.push_back(*changed);
+    return into;
 }
 
 void Gadget::armTimer1()
@@ -107,16 +110,28 @@ void Gadget::armTimer1()
 void Gadget::showChanges(std::optional<int> frameBefore)
 {
     core::ElementTable &table = form_.elements();
-    if (const std::span<const core::Rect> areas = areasToRepaint(frameBefore); !areas.empty())
-        frontEnd_.repaintAreas(areas);
+    if (scene_.active()) {
+        scene_.update(narrowed(table.pictureDamage(), frameBefore, changedPictures_));
+        for (core::Rect &area : narrowed(table.damage(), frameBefore, repaint_))
+            area = scale_.repaintArea(area);
+    } else {
+        narrowed(table.damage(), frameBefore, repaint_);
+    }
+    if (!repaint_.empty())
+        frontEnd_.repaintAreas(repaint_);
     table.clearDamage();
     if (const core::ToldNames::Changes changed = told_.takeChanges(); changed.any())
         frontEnd_.tellNamesChanged(changed);
 }
 
-void Gadget::mousePress(int x, int y, std::int16_t button, std::int16_t shift)
+void Gadget::mousePress(int x, int y, MouseButton button, HeldKeys keys)
 {
-    form_.mousePress(x, y, button, shift);
+    constexpr std::int16_t buttonCodes[]
+        = { core::leftButton, core::rightButton, core::middleButton, 0 };
+    const int shift = (keys.shift ? core::shiftHeld : 0) | (keys.ctrl ? core::ctrlHeld : 0)
+        | (keys.alt ? core::altHeld : 0);
+    form_.mousePress(scale_.designAt(x), scale_.designAt(y),
+        buttonCodes[static_cast<std::size_t>(button)], static_cast<std::int16_t>(shift));
     showChanges();
 }
 
@@ -128,8 +143,8 @@ void Gadget::popupMenu()
 void Gadget::openMenuFromKeyboard()
 {
     const core::Rect portrait = form_.elements().at({ Image5, 0 }).pixelRect();
-    run(frontEnd_.popupMenu(
-        { false, portrait.x + portrait.width / 2, portrait.y + portrait.height / 2, true }));
+    run(frontEnd_.popupMenu({ false, scale_.device(portrait.x + portrait.width / 2),
+        scale_.device(portrait.y + portrait.height / 2), true }));
 }
 
 void Gadget::run(Command command)
@@ -162,6 +177,13 @@ void Gadget::remeasure()
 {
     form_.elements().remeasure();
     showChanges();
+}
+
+void Gadget::setScale(Scale scale)
+{
+    scale_ = scale;
+    scene_.setScale(scale);
+    remeasure();
 }
 
 } // namespace mirutena::common

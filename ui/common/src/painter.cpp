@@ -1,5 +1,7 @@
 #include "common/painter.h"
 
+#include "common/reduced_scene.h"
+
 #include <algorithm>
 #include <ranges>
 
@@ -15,9 +17,11 @@ bool drawsSomething(const core::Element &element)
 
 } // namespace
 
-Painter::Painter(const core::ElementTable &table, core::EyePatches &patches)
+Painter::Painter(
+    const core::ElementTable &table, core::EyePatches &patches, const ReducedScene *scene)
     : table_(table)
     , patches_(patches)
+    , scene_(scene)
 {
     shown_.reserve(table.stack().size());
     opaque_.reserve(table.stack().size());
@@ -43,6 +47,15 @@ void Painter::findShown(const core::Rect &area)
 
 void Painter::paint(Canvas &canvas, const core::Rect &area)
 {
+    if (scene_ && scene_->active()) {
+        canvas.drawScene(*scene_, scene_->deviceArea(area));
+        findShown(area);
+        for (const core::Element *element : std::views::reverse(shown_)) {
+            if (element->kind == core::ElementKind::Label)
+                canvas.drawLabel(*element);
+        }
+        return;
+    }
     if (canvas.blendsAsEyePatches()) {
         // A new portrait is first painted whole, eyes and all: its patches
         // are made then, not at a blink.

@@ -31,10 +31,9 @@ VerInfoLayout verInfoLayout(std::string_view face, const DialogTextMeasure &meas
     return layout;
 }
 
-core::Rect VerInfoLayout::placeOver(int scale) const
+core::Rect VerInfoLayout::placeOver(Scale scale) const
 {
-    return core::centredIn({ clientSize.width * scale, clientSize.height * scale },
-        { 0, 0, core::clientArea.width * scale, core::clientArea.height * scale });
+    return core::centredIn(scale.device(clientSize), scale.device(core::clientArea));
 }
 
 VerInfo::VerInfo(FrontEnd &frontEnd, std::string_view face)

@@ -1,5 +1,6 @@
 #include "qt/painter.h"
 
+#include "common/reduced_scene.h"
 #include "qt/pictures.h"
 #include "qt/types.h"
 
@@ -15,12 +16,11 @@
 
 namespace mirutena::qt {
 
-ElementPainter::ElementPainter(
-    const core::ElementTable &table, core::EyePatches &patches, LabelFonts &fonts)
+ElementPainter::ElementPainter(common::Painter &loop, LabelFonts &fonts)
     : fonts_(fonts)
-    , loop_(table, patches)
+    , loop_(loop)
 {
-    for (const core::Element &element : table.stack()) {
+    for (const core::Element &element : loop.table().stack()) {
         if (element.picture && !element.picture->indexed() && !images_.contains(element.picture))
             images_.insert(element.picture, imageOf(*element.picture));
     }
@@ -88,6 +88,21 @@ void ElementPainter::drawIndexedPart(const core::Picture &picture, QPoint at, co
             QImage(reinterpret_cast<const uchar *>(band.data()), shown.width(), rows,
                 qsizetype { shown.width() } * 4, format));
     }
+}
+
+void ElementPainter::drawScene(const common::ReducedScene &scene, const core::Rect &deviceArea)
+{
+    // In device pixels, one to one: the painter's scale undone, so that Qt
+    // copies instead of resampling.
+    const core::Size size = scene.size();
+    const QImage pixels(reinterpret_cast<const uchar *>(scene.pixels().data()), size.width,
+        size.height, qsizetype { size.width } * 4, QImage::Format_RGB32);
+    const qreal ratio = painter_->device()->devicePixelRatio();
+    painter_->save();
+    painter_->resetTransform();
+    painter_->scale(1 / ratio, 1 / ratio);
+    painter_->drawImage(QPoint(deviceArea.x, deviceArea.y), pixels, qtRect(deviceArea));
+    painter_->restore();
 }
 
 void ElementPainter::drawLabel(const core::Element &label)

@@ -1,14 +1,15 @@
 #include "win32/painter.h"
 
+#include "common/reduced_scene.h"
 #include "win32/types.h"
 
 #include <array>
 
 namespace mirutena::win32 {
 
-ElementPainter::ElementPainter(const core::ElementTable &table, core::EyePatches &patches,
-    PictureBitmaps &bitmaps, LabelFonts &fonts, const int &scale)
-    : loop_(table, patches)
+ElementPainter::ElementPainter(
+    common::Painter &loop, PictureBitmaps &bitmaps, LabelFonts &fonts, const int &scale)
+    : loop_(loop)
     , bitmaps_(bitmaps)
     , fonts_(fonts)
     , scale_(scale)
@@ -39,6 +40,22 @@ void ElementPainter::drawPicture(const core::Picture &picture, int x, int y)
         BitBlt(target_, x * scale_, y * scale_, width, height, source_.get(), 0, 0, SRCCOPY);
     }
     SelectObject(source_.get(), old);
+}
+
+void ElementPainter::drawScene(const common::ReducedScene &scene, const core::Rect &deviceArea)
+{
+    // The scene as a top-down DIB, its device pixels copied one to one.
+    const core::Size size = scene.size();
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = size.width;
+    info.bmiHeader.biHeight = -size.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(target_, deviceArea.x, deviceArea.y, static_cast<DWORD>(deviceArea.width),
+        static_cast<DWORD>(deviceArea.height), deviceArea.x, size.height - deviceArea.bottom(), 0,
+        static_cast<UINT>(size.height), scene.pixels().data(), &info, DIB_RGB_COLORS);
 }
 
 void ElementPainter::drawLabel(const core::Element &element)

@@ -26,7 +26,7 @@ public:
     // other when it is first drawn; palette pictures are drawn from their
     // indices. Elements only ever take pictures that another element already
     // holds. Build it before the first tick.
-    ElementPainter(const core::ElementTable &table, core::EyePatches &patches, LabelFonts &fonts);
+    ElementPainter(common::Painter &loop, LabelFonts &fonts);
 
     // Draws the elements that show within the area, in pixels of the table.
     void paint(QPainter &painter, const QRegion &area);
@@ -40,11 +40,12 @@ private:
     void drawIndexedPart(const core::Picture &picture, QPoint at, const QRect &shown);
     void drawLabel(const core::Element &label) override;
     bool blendsAsEyePatches() const override { return true; }
+    void drawScene(const common::ReducedScene &scene, const core::Rect &deviceArea) override;
 
     const QImage &image(const core::Picture &picture);
 
     LabelFonts &fonts_;
-    common::Painter loop_;
+    common::Painter &loop_;
     QPainter *painter_ = nullptr; // while painting
     const QRegion *area_ = nullptr; // while painting, in pixels of the table
     QHash<const core::Picture *, QImage> images_;

@@ -46,7 +46,6 @@ public:
     void armTimer(std::chrono::milliseconds delay) override;
     common::Command popupMenu(common::MenuPlace at) override;
     void showVersionDialog(common::VerInfoLayout layout) override;
-    void endProgram() override;
     // Nothing is told yet: the window offers no accessible objects of its own.
     void tellNamesChanged(core::ToldNames::Changes changed) override;
     bool faceInstalled(std::string_view face) override;
@@ -59,7 +58,7 @@ private:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     void paint();
-    void mousePress(std::int16_t button, WPARAM keys, LPARAM at);
+    void mousePress(common::MouseButton button, WPARAM keys, LPARAM at);
     bool contextMenu(LPARAM at);
     void changeDpi(unsigned dpi, const RECT &suggested);
     void makeBackBuffer();
@@ -75,7 +74,7 @@ private:
     MemoryDc backDc_;
     GdiObject<HBITMAP> backBuffer_;
     HGDIOBJ backDcDefault_ = nullptr;
-    HMENU gmenu_ = nullptr;
+    HMENU gmenu_ = nullptr; // item n + 1 is common::menuItems[n]
     HWND window_ = nullptr;
 };
 
