@@ -7,9 +7,9 @@
 
 namespace mirutena::win32 {
 
-ElementPainter::ElementPainter(const core::ElementTable &table, core::EyePatches &patches,
-    PictureBitmaps &bitmaps, LabelFonts &fonts, const int &scale)
-    : loop_(table, patches)
+ElementPainter::ElementPainter(
+    common::Painter &loop, PictureBitmaps &bitmaps, LabelFonts &fonts, const int &scale)
+    : loop_(loop)
     , bitmaps_(bitmaps)
     , fonts_(fonts)
     , scale_(scale)

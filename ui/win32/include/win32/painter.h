@@ -18,8 +18,8 @@ namespace mirutena::win32 {
 class ElementPainter final : private common::Canvas
 {
 public:
-    ElementPainter(const core::ElementTable &table, core::EyePatches &patches,
-        PictureBitmaps &bitmaps, LabelFonts &fonts, const int &scale);
+    ElementPainter(
+        common::Painter &loop, PictureBitmaps &bitmaps, LabelFonts &fonts, const int &scale);
 
     // Draws the elements that meet the area, in device pixels, into the DC.
     void paint(HDC target, const RECT &area);
@@ -31,7 +31,7 @@ private:
     bool blendsAsEyePatches() const override { return false; }
     void drawScene(const common::ReducedScene &scene, const core::Rect &deviceArea) override;
 
-    common::Painter loop_;
+    common::Painter &loop_;
     PictureBitmaps &bitmaps_;
     LabelFonts &fonts_;
     const int &scale_;
