@@ -4,7 +4,6 @@
 
 #include "assets/pictures.h"
 #include "common/face_choice.h"
-#include "common/reduced_scene.h"
 #include "core/eye_patches.h"
 #include "core/faces.h"
 #include "core/form1.h"
@@ -51,8 +50,8 @@ struct Window
             },
             clock, random, windowSystem)
         , patches(gadget.elements())
-        , scene(gadget.elements(), patches)
-        , painter(gadget.elements(), patches, scene, fonts)
+        , loop(gadget.elements(), patches)
+        , painter(loop, fonts)
         , client(256, 192, QImage::Format_ARGB32_Premultiplied)
     {
         clock.set(2024, 7, 18, 9, 1, 0);
@@ -81,7 +80,7 @@ struct Window
     testing::WindowSystemSpy windowSystem;
     core::Form1 gadget;
     core::EyePatches patches;
-    common::ReducedScene scene; // inactive: scale 1
+    common::Painter loop;
     qt::ElementPainter painter;
     QImage client;
 };

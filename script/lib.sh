@@ -23,3 +23,14 @@ install_packages() {
         return 1
     fi
 }
+
+# BUILD_TESTING for the scripts that need no tests: ON where GoogleTest is
+# installed, so that a release tree made by script/test keeps its tests, and
+# OFF on a system without it.
+release_testing() {
+    if dpkg-query -W -f='${Status}' libgtest-dev 2>/dev/null | grep -q 'install ok installed'; then
+        echo ON
+    else
+        echo OFF
+    fi
+}

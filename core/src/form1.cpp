@@ -1,6 +1,7 @@
 #include "core/form1.h"
 
 #include "core/form1_design.h"
+#include "core/shown_names.h"
 #include "core/texts.h"
 
 namespace mirutena::core {
@@ -64,6 +65,16 @@ void Form1::Timer1_Timer()
         ShuffleForecast();
         PickPortrait();
     }
+}
+
+std::string Form1::description() const
+{
+    if (lastReading_)
+        return windowDescription(elements_);
+    const platform::LocalTime now = clock_.now();
+    std::string date;
+    writeDateText(date, now.month, now.day, weekdayCharacter(now.weekday));
+    return clockText(platform::timeText(now)) + ' ' + date;
 }
 
 void Form1::ShuffleForecast()

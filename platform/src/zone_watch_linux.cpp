@@ -84,7 +84,9 @@ ZoneWatch::ZoneWatch(std::string zoneFile)
     };
     wakeOn(inotify_, EPOLLIN);
     wakeOn(mounts_, EPOLLPRI);
-    lastMinute_ = std::chrono::floor<std::chrono::minutes>(std::chrono::system_clock::now());
+    // In seconds, as the clock reads it: system_clock's nanoseconds run out in 2262.
+    lastMinute_ = std::chrono::floor<std::chrono::minutes>(
+        std::chrono::sys_seconds { std::chrono::seconds { std::time(nullptr) } });
     arm();
     ::tzset();
 }
@@ -174,7 +176,7 @@ bool ZoneWatch::takeNotices()
     return matters;
 }
 
-bool ZoneWatch::refresh(std::chrono::system_clock::time_point reading)
+bool ZoneWatch::refresh(std::chrono::sys_seconds reading)
 {
     bool changed = false;
     if (epoll_ >= 0) {

@@ -13,7 +13,7 @@ ZoneWatch::ZoneWatch(std::string zoneFile)
 
 ZoneWatch::~ZoneWatch() = default;
 
-bool ZoneWatch::refresh(std::chrono::system_clock::time_point)
+bool ZoneWatch::refresh(std::chrono::sys_seconds)
 {
     return false;
 }

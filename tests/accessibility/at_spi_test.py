@@ -6,8 +6,10 @@ that every value is read afresh from the gadget.
 
 Scenarios:
   tree     the window, its nine children with their names, roles, places
-           and texts
+           and texts, the labels' characters' boxes
   late_reader  the same, with the reader started after the gadget
+  first_focus  the window's focus at start, before the first tick has filled
+           the labels, tells the time and the date
   clock    the clock's name follows the minute, the slots' names the redraw,
            each with one name-change event; a quiet tick sends none, and
            the window's description changes with no event
@@ -16,7 +18,7 @@ Scenarios:
            opens the dialog, Return closes it; 終了 by keys exits 0
   press    a right press opens the menu with no item current; the Press
            action of each menu item does what the item does, and the
-           dialog's objects
+           dialog's objects; the window's ShowMenu action opens the menu
   alt_f4   the window manager's close key ends the gadget with status 0
   scaled_144, scaled_192  at the desktop scale 1.5 and 2 (Xft.dpi): the
            frame's and its children's places and the hit test in the
@@ -50,6 +52,7 @@ class AccessibilitySession:
         self.reader_first = reader_first
         self.dpi = dpi
         self.events = []
+        self.first_focus = None
 
     def __enter__(self):
         with contextlib.ExitStack() as stack:
@@ -109,6 +112,13 @@ class AccessibilitySession:
                      "object:property-change:accessible-name",
                      "object:property-change:accessible-description"):
             pyatspi.Registry.registerEventListener(self.events.append, kind)
+        pyatspi.Registry.registerEventListener(self.note_first_focus, "focus:")
+
+    def note_first_focus(self, event):
+        """What a reader speaks as the window first takes the focus, read
+        then: its name and description, and the clock's name at that time."""
+        if self.first_focus is None and self.role_of(event.source) == "frame":
+            self.first_focus = (event.source.name, event.source.description, event.source[0].name)
 
     # Polling: the client's events are handled while waiting.
 
@@ -183,13 +193,13 @@ class AccessibilitySession:
         box = accessible.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
         return (box.x, box.y, box.width, box.height)
 
-    def press(self, accessible, ends_program=False):
+    def press(self, accessible, ends_program=False, name="Press"):
         action = accessible.queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
-        if "Press" not in names:
-            fail(f"{accessible.name} has no Press action, only {names}")
+        if name not in names:
+            fail(f"{accessible.name} has no {name} action, only {names}")
         try:
-            action.doAction(names.index("Press"))
+            action.doAction(names.index(name))
         except self.GLib.GError as error:
             # Ending at once, the program may leave before its reply is out.
             if not (ends_program and "disconnected" in str(error)):
@@ -258,6 +268,22 @@ def scenario_tree(session):
     for index, start, end, part in ((0, 1, 3, ":0"), (1, 2, 5, "18日")):
         got = frame[index].queryText().getText(start, end)
         check(got == part, f"characters {start} to {end} of {frame[index].name!r} are {got!r}")
+    # Each character's box: side by side across the label, its full height,
+    # and found again at its middle.
+    coords = session.pyatspi.DESKTOP_COORDS
+    for index in (0, 1):
+        text, place = frame[index].queryText(), places[index]
+        boxes = [text.getCharacterExtents(i, coords) for i in range(text.characterCount)]
+        lefts = [box[0] for box in boxes]
+        check(lefts[0] == place[0] and all(box[2] > 0 and box[1:4:2] == place[1:4:2]
+                                           for box in boxes)
+              and all(box[0] + box[2] == after for box, after in zip(boxes, lefts[1:]))
+              and boxes[-1][0] + boxes[-1][2] <= place[0] + place[2],
+              f"the characters of {frame[index].name!r} at {boxes}, the label at {place}")
+        hits = [text.getOffsetAtPoint(x + w // 2, y + h // 2, coords) for x, y, w, h in boxes]
+        check(hits == list(range(len(boxes))), f"offsets at the characters' middles {hits}")
+        outside = text.getOffsetAtPoint(place[0] - 1, place[1] + place[3] // 2, coords)
+        check(outside == -1, f"offset {outside} left of {frame[index].name!r}")
     # Hit-testing finds what is drawn on top there.
     for index in (0, 3):
         x, y, w, h = places[index]
@@ -329,6 +355,22 @@ def scenario_clock(session):
     check(not described, f"{len(described)} description changes over the minute's turn")
     check(frame.description == "9:10 7月18日（木）", f"described after it {frame.description!r}")
     check(all(name in SYMBOLS for name in after[3:]), f"the slots read {after[3:]}")
+
+
+def scenario_first_focus(session):
+    deadline = time.monotonic() + 3
+    while session.first_focus is None and time.monotonic() < deadline:
+        session.settle(0.05)
+    if session.first_focus is None:
+        # On a busy machine the window manager's focus may come before the
+        # gadget has joined the readers' bus, unheard: a focus given now.
+        session.x_run("xdotool", "windowactivate", str(session.window))
+    spoken = session.wait_for(lambda: session.first_focus, "the window's focus")
+    name, description, clock = spoken
+    print(f"at the first focus: {spoken}" + ("" if not clock else
+          " (after the first tick: the start went unchecked)"))
+    check((name, description) == ("ミルテナ", "9:05 7月18日（木）"),
+          f"the first focus told {name!r}, {description!r} (the clock showing {clock!r})")
 
 
 def wait_for_menu(session, over):
@@ -413,7 +455,13 @@ def scenario_press(session):
     session.settle(1.0)
     check(session.dialog() is None, "a second dialog opened")
 
-    menu = right_press()
+    # The window's own action opens the menu as the keys do: over the
+    # middle of the portrait, the first item current.
+    left, top, _, _ = session.extents(session.frame)
+    del session.events[:]
+    session.press(session.frame, name="ShowMenu")
+    menu = wait_for_menu(session, (left + CLIENT[0] // 2, top + CLIENT[1] // 2))
+    session.wait_for(session.first_item_focused, "the focus on ﾊﾞｰｼﾞｮﾝ情報 after ShowMenu")
     session.press(menu[1], ends_program=True)
     status = session.exit_status()
     check(status == 0, f"pressing 終了: status {status}")
@@ -435,6 +483,7 @@ def scenario_alt_f4(session):
 SCENARIOS = {
     "tree": (scenario_tree, "2024-07-18 09:05:30", True),
     "late_reader": (scenario_tree, "2024-07-18 09:05:30", False),
+    "first_focus": (scenario_first_focus, "2024-07-18 09:05:30", True),
     # Some seconds before the turn, for a slow start on a busy machine.
     "clock": (scenario_clock, "2024-07-18 09:09:53", True),
     "keys": (scenario_keys, None, True),

@@ -57,6 +57,34 @@ TEST(FaceChoice, TheFirstInstalledFaceWithEveryGlyphElseTheOneWithTheMost)
     }
 }
 
+struct LineCase
+{
+    const char *what;
+    LineMetrics line; // em, ascent, descent, ink above and below the baseline
+    LinePlace place;
+    bool inside;
+};
+
+TEST(FaceChoice, ALineIsPlacedByItsBaselineAndCountsWhereItsInkStaysInItsLabel)
+{
+    const LineCase cases[] = {
+        { "IPAPGothic at 27 px: as its cell puts it", { 27, 24, 5, 23, 4 }, { 24, 29 }, true },
+        { "leading of a quarter em: nothing lifted", { 24, 24, 6, 20, 2 }, { 24, 30 }, true },
+        // The cell's top would lie 97 px above the label's, the baseline 20 px.
+        { "DejaVu's maths face at 32 px: lifted only to 7/8 em", { 32, 77, 60, 24, 1 }, { 28, 88 },
+            true },
+        { "an accent face at 27 px: the leading beyond a quarter em lifted", { 27, 70, 6, 20, 1 },
+            { 27, 33 }, true },
+        { "a low ascent is not lowered further", { 24, 20, 20, 18, 2 }, { 20, 40 }, true },
+        { "ink above the ascent", { 24, 12, 12, 18, 2 }, { 12, 24 }, false },
+        { "ink below the descent", { 24, 22, 2, 18, 4 }, { 22, 24 }, false },
+    };
+    for (const LineCase &c : cases) {
+        EXPECT_EQ(linePlace(c.line), c.place) << c.what;
+        EXPECT_EQ(inkInsideLabel(c.line), c.inside) << c.what;
+    }
+}
+
 // The text cut into its characters.
 std::vector<std::string> charactersOf(std::string_view utf8)
 {

@@ -44,7 +44,12 @@ public:
         dialogFaces.emplace_back(layout.face);
         layouts.push_back(std::move(layout));
     }
-    void endProgram() override { ++ends; }
+    void endProgram() override
+    {
+        ++ends;
+        if (endForReal)
+            FrontEnd::endProgram();
+    }
     void tellNamesChanged(core::ToldNames::Changes changed) override { told.push_back(changed); }
     bool faceInstalled(std::string_view face) override
     {
@@ -56,6 +61,13 @@ public:
         const auto found = glyphs.find(std::string(face));
         return found == glyphs.end() ? defaultFaceGlyphs : found->second;
     }
+    common::LineMetrics lineMetrics(
+        std::string_view face, const core::LabelStyle &style, std::string_view) override
+    {
+        const auto found = lines.find(std::string(face));
+        return found == lines.end() ? ordinaryLine(style.pixelSize)
+                                    : found->second(style.pixelSize);
+    }
     core::Size measureDialogText(
         std::string_view face, int pixelSize, std::string_view utf8, int width) override
     {
@@ -66,6 +78,13 @@ public:
     // Installed faces and how many of the shown characters each has.
     std::map<std::string, std::size_t> glyphs;
     std::size_t defaultFaceGlyphs = 9999;
+    // A face's line at an em, by its name ("" for the default face); a face
+    // not listed has the line of ordinaryLine.
+    std::map<std::string, std::function<common::LineMetrics(int em)>> lines;
+    static common::LineMetrics ordinaryLine(int em)
+    {
+        return { em, em * 7 / 8, em / 4, em * 3 / 4, em / 8 };
+    }
     // One line, each character as wide as the size.
     std::function<core::Size(int, std::string_view, int)> dialogMeasure
         = [](int pixelSize, std::string_view utf8, int) {
@@ -77,6 +96,8 @@ public:
     common::Scale scale = 1;
     common::Command menuAnswer = common::Command::None;
     std::function<void()> whileMenuOpen;
+    // Counted, then ended as any front end ends.
+    bool endForReal = false;
 
     int measures = 0;
     std::vector<std::vector<core::Rect>> repaints;

@@ -14,6 +14,8 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -88,6 +90,9 @@ TEST(Gadget, LoadsWithoutAskingTheFrontEndToShowAnythingUntilStarted)
     EXPECT_EQ(f.frontEnd.measures, 0) << "the labels stay empty until the first tick";
 
     f.gadget.start();
+    EXPECT_EQ(f.frontEnd.repaints, (std::vector<std::vector<core::Rect>> { { core::clientArea } }))
+        << "the first paint is of the whole client area";
+    EXPECT_EQ(f.frontEnd.measures, 0);
     ASSERT_EQ(f.frontEnd.delays.size(), 1u);
     EXPECT_EQ(f.frontEnd.delays[0], 1005ms);
     // Form_Load showed the presenter and the six symbols, not yet the labels.
@@ -227,13 +232,14 @@ TEST(Gadget, OnlyARightPressOnTheBarePortraitPopsUpTheMenuAtThePointer)
         { "slot 5", f.rectOf(Image2, 5), false }, { "portrait", { 240, 130, 1, 1 }, true },
         { "portrait's corner", { 0, 191, 1, 1 }, true } };
     for (const Place &place : places) {
-        for (const std::int16_t button :
-            { core::leftButton, core::rightButton, core::middleButton }) {
+        for (const MouseButton button :
+            { MouseButton::Left, MouseButton::Right, MouseButton::Middle, MouseButton::Other }) {
             f.frontEnd.menus.clear();
             f.gadget.mousePress(place.rect.x + place.rect.width / 2,
-                place.rect.y + place.rect.height / 2, button, core::shiftHeld);
-            const bool wanted = place.portrait && button == core::rightButton;
-            ASSERT_EQ(f.frontEnd.menus.size(), wanted ? 1u : 0u) << place.what << ", " << button;
+                place.rect.y + place.rect.height / 2, button, { .shift = true });
+            const bool wanted = place.portrait && button == MouseButton::Right;
+            ASSERT_EQ(f.frontEnd.menus.size(), wanted ? 1u : 0u)
+                << place.what << ", button " << static_cast<int>(button);
             if (wanted) {
                 EXPECT_TRUE(f.frontEnd.menus[0].atPointer) << place.what;
                 EXPECT_FALSE(f.frontEnd.menus[0].fromKeyboard) << place.what;
@@ -285,11 +291,24 @@ TEST(Gadget, RunsTheChosenCommandOnceTheMenuHasClosed)
             if (fromKeyboard)
                 f.gadget.openMenuFromKeyboard();
             else
-                f.gadget.mousePress(240, 130, core::rightButton, 0);
+                f.gadget.mousePress(240, 130, MouseButton::Right, {});
             EXPECT_EQ(static_cast<int>(f.frontEnd.dialogs.size()), c.dialogs) << c.what;
             EXPECT_EQ(f.frontEnd.ends, c.ends) << c.what;
         }
     }
+}
+
+TEST(GadgetDeathTest, TheExitCommandEndsTheProcessAtOnceWithStatus0)
+{
+    EXPECT_EXIT(
+        {
+            Fixture f;
+            f.frontEnd.endForReal = true;
+            f.gadget.run(Command::Exit);
+            std::fputs("returned\n", stderr);
+            std::exit(1);
+        },
+        ::testing::ExitedWithCode(0), "^$");
 }
 
 TEST(Gadget, TheTimerGoesOnWhileTheMenuIsOpen)
@@ -297,7 +316,7 @@ TEST(Gadget, TheTimerGoesOnWhileTheMenuIsOpen)
     Fixture f;
     f.gadget.start();
     f.frontEnd.whileMenuOpen = [&] { f.tickAt(12, 34, 57); };
-    f.gadget.mousePress(240, 130, core::rightButton, 0);
+    f.gadget.mousePress(240, 130, MouseButton::Right, {});
     EXPECT_EQ(f.table().at({ Label1, 0 }).text, "12:34");
     EXPECT_EQ(f.frontEnd.delays.size(), 2u);
 }
@@ -396,6 +415,13 @@ TEST(Gadget, ChoosesItsFaceByTheShownCharacters)
     Fixture f({ { std::string(core::designFamily), all - 1 }, { "IPAPGothic", all },
         { "Noto Sans CJK JP", all } });
     EXPECT_EQ(f.gadget.face(), "IPAPGothic");
+    // A face with every glyph whose ink would lie outside the labels is passed over.
+    testing::FakeFrontEnd frontEnd
+        = Fixture::withFaces({ { std::string(core::designFamily), all }, { "IPAPGothic", all } });
+    frontEnd.lines[std::string(core::designFamily)] = [](int em) {
+        return LineMetrics { em, em / 2, em / 2, em * 3 / 4, 1 };
+    };
+    EXPECT_EQ(Gadget(frontEnd, f.clock, f.random).face(), "IPAPGothic");
     EXPECT_EQ(Fixture(std::map<std::string, std::size_t> {}).gadget.face(), "")
         << "none installed: the front end's default";
 }

@@ -173,7 +173,7 @@ TEST(Gadget, APressAtAnyDevicePixelHitsTheElementDrawnThere)
                     }
                 }
                 f.frontEnd.menus.clear();
-                f.gadget.mousePress(x, y, core::rightButton, 0);
+                f.gadget.mousePress(x, y, MouseButton::Right, {});
                 const bool portrait = drawn && drawn->id.name == Image5;
                 ASSERT_EQ(f.frontEnd.menus.size(), portrait ? 1u : 0u)
                     << named(scale) << " at " << x << "," << y;

@@ -28,7 +28,6 @@ public:
     void armTimer(std::chrono::milliseconds) override { ++armed; }
     Command popupMenu(MenuPlace) override { return Command::None; }
     void showVersionDialog(VerInfoLayout) override { }
-    void endProgram() override { }
     void tellNamesChanged(core::ToldNames::Changes changed) override
     {
         told += static_cast<int>(changed.count());
@@ -37,6 +36,11 @@ public:
     std::size_t glyphsInFace(std::string_view, std::string_view characters) override
     {
         return core::characterCount(characters);
+    }
+    LineMetrics lineMetrics(
+        std::string_view, const core::LabelStyle &style, std::string_view) override
+    {
+        return { style.pixelSize, style.pixelSize, 0, style.pixelSize, 0 };
     }
     core::Size measureDialogText(std::string_view, int pixelSize, std::string_view, int) override
     {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -114,17 +115,35 @@ TEST(NoUsableFace, OneLineOnStderrNamesTheFacesTriedWhereTheClockCannotBeDrawn)
         std::map<std::string, std::size_t> installed;
         std::size_t defaultFaceGlyphs;
         bool said;
+        // The line of a face at an em, by name; others have an ordinary one.
+        std::map<std::string, std::function<LineMetrics(int)>> lines = {};
     };
+    // DejaVu's maths face: its cell reaches 2.4 em above the baseline and
+    // 1.9 em below it; a digit, 0.74 em above.
+    const auto mathsFace = [](int em) {
+        return LineMetrics { em, em * 2408 / 1000, em * 1858 / 1000, em * 742 / 1000, 1 };
+    };
+    // Its ascent below the tops of its glyphs: their ink above the label.
+    const auto lowAscent = [](int em) { return LineMetrics { em, em / 2, em / 2, em * 3 / 4, 1 }; };
+    // No room below the baseline: the date's brackets below the label.
+    const auto noDescent = [](int em) { return LineMetrics { em, em, 0, em * 3 / 4, em / 8 }; };
     const Case cases[] = {
         { "a face of the list with every glyph", { { "IPAPGothic", 9999 } }, 0, false },
         { "none of the list, a default face with the digits", {}, 11, false },
         { "none of the list, a default face without them", {}, 10, true },
         { "the face chosen lacks a digit", { { "Meiryo", 10 } }, 9999, true },
+        { "none of the list, a default face with a tall cell", {}, 11, false,
+            { { "", mathsFace } } },
+        { "none of the list, a default face whose glyphs rise above the label", {}, 11, true,
+            { { "", lowAscent } } },
+        { "the only face of the list draws below the label", { { "Meiryo", 9999 } }, 9999, true,
+            { { "Meiryo", noDescent } } },
     };
     for (const Case &c : cases) {
         testing::FakeFrontEnd frontEnd;
         frontEnd.glyphs = c.installed;
         frontEnd.defaultFaceGlyphs = c.defaultFaceGlyphs;
+        frontEnd.lines = c.lines;
         ::testing::internal::CaptureStderr();
         {
             GadgetOn on(frontEnd);

@@ -46,20 +46,21 @@ Picture eye(int seed)
     return { 32, 32, std::move(pixels), true };
 }
 
-// Source over destination with each channel rounded to the nearest: the
-// exact quotient, worked out apart from the code under test.
-std::uint32_t exactlyOver(std::uint32_t source, std::uint32_t destination)
+// Source over destination as Qt's raster painter blends (qt_blend's
+// BYTE_MUL), worked out as Qt does, two channels at once: not always the
+// nearest, so that a patch equals what Qt draws apart.
+std::uint32_t qtOver(std::uint32_t source, std::uint32_t destination)
 {
     const std::uint32_t keep = 255 - (source >> 24);
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const std::uint32_t d = destination >> shift & 0xFF;
-        out |= ((source >> shift & 0xFF) + (2 * d * keep + 255) / 510) << shift;
-    }
-    return out;
+    const auto byteMul = [keep](std::uint32_t channels) {
+        std::uint32_t t = (channels & 0xFF00FFu) * keep;
+        t = (t + ((t >> 8) & 0xFF00FFu) + 0x800080u) >> 8;
+        return t & 0xFF00FFu;
+    };
+    return source + (byteMul(destination) | byteMul(destination >> 8) << 8);
 }
 
-TEST(EyePatchBlend, IsThePortraitWithBothEyesOverItRoundedToTheNearest)
+TEST(EyePatchBlend, IsThePortraitWithBothEyesOverItRoundedAsQtRounds)
 {
     std::array<Picture, 3> first { eye(0), eye(40), eye(90) };
     std::array<Picture, 3> second { eye(7), eye(130), eye(200) };
@@ -96,10 +97,9 @@ TEST(EyePatchBlend, IsThePortraitWithBothEyesOverItRoundedToTheNearest)
             for (int x = area.x; x != area.right(); ++x) {
                 std::uint32_t wanted = portraits[2].pixel(x, y);
                 if (firstAt.contains(x, y))
-                    wanted = exactlyOver(first[frame].pixel(x - firstAt.x, y - firstAt.y), wanted);
+                    wanted = qtOver(first[frame].pixel(x - firstAt.x, y - firstAt.y), wanted);
                 if (secondAt.contains(x, y))
-                    wanted
-                        = exactlyOver(second[frame].pixel(x - secondAt.x, y - secondAt.y), wanted);
+                    wanted = qtOver(second[frame].pixel(x - secondAt.x, y - secondAt.y), wanted);
                 if (patch->pixel(x - area.x, y - area.y) != wanted && ++wrong <= 3)
                     ADD_FAILURE() << "frame " << frame << " pixel " << x << "," << y;
             }

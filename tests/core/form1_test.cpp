@@ -148,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, TenMinuteRedraw,
     [](const auto &test) { return std::string(test.param.name); });
 
 // Jumps that land on the same minute of another hour, or the same time of
-// another day: the texts follow every part of the reading they show.
+// another day (thirteen weeks back, of the same day and weekday of another
+// month): the texts follow every part of the reading they show.
 TEST(Tick, TextsFollowAJumpThatKeepsTheMinuteOrTheTime)
 {
     struct Case
@@ -164,6 +165,7 @@ TEST(Tick, TextsFollowAJumpThatKeepsTheMinuteOrTheTime)
         { "aDay", 24h, "9:05", "7月19日（金）" },
         { "aWeek", 7 * 24h, "9:05", "7月25日（木）" },
         { "aYearBack", -366 * 24h, "9:05", "7月18日（火）" },
+        { "thirteenWeeksBack", -13 * 7 * 24h, "9:05", "4月18日（木）" },
     };
     for (const Case &c : cases) {
         Form1Fixture f;

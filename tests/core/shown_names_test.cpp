@@ -84,6 +84,22 @@ TEST(ShownNames, TheWindowIsDescribedByTheClockAndTheDateShownNow)
     EXPECT_EQ(windowDescription(table), "10:00 7月18日（木）");
 }
 
+// A reader that meets the window before the first tick hears the time
+// anyway; afterwards the labels are what it hears, a new reading waiting
+// for the next tick.
+TEST(ShownNames, TheFormDescribesAFreshReadingUntilTheFirstTick)
+{
+    Form1Fixture fixture;
+    fixture.clock.set(2024, 7, 18, 9, 59, 59);
+    fixture.form.Form_Load();
+    EXPECT_EQ(fixture.form.description(), "9:59 7月18日（木）") << "before the first tick";
+    fixture.clock.step(std::chrono::seconds { 1 });
+    EXPECT_EQ(fixture.form.description(), "10:00 7月18日（木）") << "read afresh when asked";
+    fixture.form.Timer1_Timer();
+    fixture.clock.step(std::chrono::hours { 24 });
+    EXPECT_EQ(fixture.form.description(), "10:00 7月18日（木）") << "the labels, once filled";
+}
+
 TEST(ShownNames, AreEmptyForSlotsAndPortraitWithoutAPicture)
 {
     Form1Fixture fixture;

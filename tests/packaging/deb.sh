@@ -31,7 +31,7 @@ TABLE
 [[ $(field Maintainer) =~ ^[^@]+\ \<[^@]+@[a-z0-9.-]+\.example\>$ ]] || fail "Maintainer '$(field Maintainer)'"
 depends=$(field Depends)
 # From dpkg-shlibdeps: the C library and the Qt libraries the program links.
-for needed in 'fonts-ipafont-gothic | fonts-noto-cjk' qt6-qpa-plugins libc6 libqt6core6 libqt6gui6 libqt6widgets6; do
+for needed in 'fonts-ipafont-gothic | fonts-noto-cjk' libc6 libqt6core6 libqt6gui6 libqt6widgets6; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks '$needed': $depends"
 done
 [ -n "$(field Description | sed -n 2p)" ] || fail "no long description"

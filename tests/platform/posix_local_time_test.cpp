@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <ostream>
 #include <string>
 
@@ -27,10 +28,11 @@ protected:
     }
     void TearDown() override { ::setenv("TZ", saved_.c_str(), 1); }
 
-    static system_clock::time_point tokyo(
+    static WallClockReading tokyo(
         year_month_day date, hours h, minutes m, seconds s, milliseconds ms = {})
     {
-        return sys_days { date } + h + m + s + ms - hours { 9 };
+        const sys_seconds utc = sys_days { date } + h + m + s - hours { 9 };
+        return { utc.time_since_epoch().count(), static_cast<int>(ms.count()) };
     }
 
 private:
@@ -71,11 +73,11 @@ TEST_F(InTokyo, AWeekAcrossTheNewYearHasEachDaysMonthDayAndWeekday)
 struct MomentCase
 {
     const char *what;
-    system_clock::time_point reading;
+    WallClockReading reading;
     LocalTime reads;
 };
 
-TEST_F(InTokyo, TheTurnOfTheYearTheLeapDayAndAMomentBefore1970)
+TEST_F(InTokyo, TheTurnOfTheYearTheLeapDayAndMomentsBefore1970AndAfter2262)
 {
     const MomentCase moments[] = {
         { "the last moment of 2024", tokyo(2024y / December / 31, 23h, 59min, 59s, 999ms),
@@ -120,6 +122,15 @@ TEST_F(InTokyo, TheTurnOfTheYearTheLeapDayAndAMomentBefore1970)
                 .month = 12,
                 .day = 31,
                 .weekday = 4 } },
+        // Past the nanoseconds that 64 bits can count from 1970.
+        { "the first day of 2300", tokyo(2300y / January / 1, 21h, 0min, 0s),
+            { .hour = 21,
+                .minute = 0,
+                .second = 0,
+                .millisecond = 0,
+                .month = 1,
+                .day = 1,
+                .weekday = 2 } },
     };
     for (const MomentCase &c : moments) {
         const LocalTime reading = localTimeOf(c.reading);
@@ -134,13 +145,14 @@ TEST_F(InTokyo, TheTurnOfTheYearTheLeapDayAndAMomentBefore1970)
     }
 }
 
+// Run once more with the system clock set to 2300 (platform.system_clock_in_2300).
 TEST_F(InTokyo, SystemClockReadsTheSameConversion)
 {
     SystemClock clock;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const LocalTime before = localTimeOf(system_clock::now());
+        const LocalTime before = localTimeOf({ std::time(nullptr) });
         const LocalTime reading = clock.now();
-        const LocalTime after = localTimeOf(system_clock::now());
+        const LocalTime after = localTimeOf({ std::time(nullptr) });
         // Retried should the readings straddle a minute.
         if (before.minute != after.minute)
             continue;

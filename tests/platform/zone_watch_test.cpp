@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono;
 
 // A tree standing for the system's folders:
-//   etc/localtime -> ../zoneinfo/zone_a    the zone file
+//   etc/localtime -> ../zoneinfo/zone_a    the zone file, a relative link
 //   zoneinfo/zone_a, zoneinfo/zone_b       zone data
 //   var/tz/current -> zoneinfo/zone_a      a link a chain may lead through
 //   staging/                               another folder
@@ -46,14 +46,25 @@ Act linked(const char *link, const char *target)
     return [=](const Tree &t) { fs::create_symlink(t / target, t / link); };
 }
 
+void replaceLink(const fs::path &link, const fs::path &target)
+{
+    fs::path made = link;
+    made += ".new";
+    fs::create_symlink(target, made);
+    fs::rename(made, link);
+}
+
 // As timedatectl replaces a link: a new one made beside it, renamed over it.
 Act relinked(const char *link, const char *target)
 {
+    return [=](const Tree &t) { replaceLink(t / link, t / target); };
+}
+
+// The same, with the target written from the link's folder ("../zoneinfo/zone_a").
+Act relinkedRelatively(const char *link, const char *target)
+{
     return [=](const Tree &t) {
-        fs::path made = t / link;
-        made += ".new";
-        fs::create_symlink(t / target, made);
-        fs::rename(made, t / link);
+        replaceLink(t / link, (t / target).lexically_relative((t / link).parent_path()));
     };
 }
 
@@ -183,7 +194,7 @@ std::string runRow(const WatchCase &row, const Tree &tree)
         for (const Step &step : row.steps) {
             if (step.act)
                 step.act(tree);
-            rereads += watch.refresh(minute + step.at) ? '1' : '0';
+            rereads += watch.refresh(floor<seconds>(minute + step.at)) ? '1' : '0';
         }
     } catch (const std::exception &failure) {
         return std::string("E") + failure.what();
@@ -324,6 +335,30 @@ const WatchCase rows[] = {
             { "relinked through a link in another folder",
                 relinked("etc/localtime", "var/tz/current"), true },
             { "that other link replaced", relinked("var/tz/current", "zoneinfo/zone_b"), true },
+            { "the zone data at the chain's end rewritten", written("zoneinfo/zone_b"), true },
+            { "the zone data it left rewritten", written("zoneinfo/zone_a"), false },
+        } },
+    // Each link's folder is watched for it: one link followed less, and the
+    // last one's replacement would go unnoticed.
+    { "ThreeLinksInTheChain", Needs::nothing,
+        {
+            { "a link made to the link in another folder",
+                linked("staging/current", "var/tz/current"), false },
+            { "relinked through both", relinked("etc/localtime", "staging/current"), true },
+            { "the third link replaced", relinked("var/tz/current", "zoneinfo/zone_b"), true },
+            { "the zone data at the chain's end rewritten", written("zoneinfo/zone_b"), true },
+            { "the zone data it left rewritten", written("zoneinfo/zone_a"), false },
+        } },
+    // A relative target is found from its link's folder, not the zone file's
+    // or the working folder.
+    { "RelativeLinks", Needs::nothing,
+        {
+            { "the zone data behind the zone file's relative link rewritten",
+                written("zoneinfo/zone_a"), true },
+            { "a link in another folder made relative",
+                relinkedRelatively("var/tz/current", "zoneinfo/zone_b"), false },
+            { "relinked relatively through it",
+                relinkedRelatively("etc/localtime", "var/tz/current"), true },
             { "the zone data at the chain's end rewritten", written("zoneinfo/zone_b"), true },
             { "the zone data it left rewritten", written("zoneinfo/zone_a"), false },
         } },

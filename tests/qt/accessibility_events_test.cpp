@@ -79,7 +79,8 @@ TEST_F(AccessibilityEvents, TheDescriptionIsAnsweredWhenAskedAndNeverPushed)
 {
     open(2024, 7, 18, 9, 59, 59);
     holdTimer();
-    EXPECT_EQ(windowObject()->text(QAccessible::Description), QString()) << "before the first tick";
+    // Before the first tick, from a fresh reading.
+    EXPECT_EQ(windowObject()->text(QAccessible::Description), QStringLiteral("9:59 7月18日（木）"));
     tick();
     EXPECT_EQ(windowObject()->text(QAccessible::Description), QStringLiteral("9:59 7月18日（木）"));
     sent().clear();

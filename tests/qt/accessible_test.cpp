@@ -49,6 +49,8 @@ TEST_F(Form1Accessible, IsAFrameOfTheSeenElementsInReadingOrder)
         (Children { { "", text }, { "", text }, { "お天気キャスター", image }, { "晴れ", image },
             { "くもり", image }, { "雨", image }, { "雪", image }, { "ぶた", image },
             { "晴れ", image } }));
+    // A reader that comes first hears the time anyway.
+    EXPECT_EQ(frame->text(QAccessible::Description), QStringLiteral("9:05 7月18日（木）"));
 
     tick();
     EXPECT_EQ(children()[0], (std::pair<std::string, QAccessible::Role> { "9:05", text }));
@@ -65,6 +67,8 @@ TEST_F(Form1Accessible, IsAFrameOfTheSeenElementsInReadingOrder)
         EXPECT_EQ(child->parent(), frame);
         EXPECT_EQ(frame->indexOfChild(child), i);
         EXPECT_EQ(child->textInterface() != nullptr, i < 2) << "child " << i;
+        // The clock and the date are texts no one edits; a picture is no text.
+        EXPECT_EQ(child->state().readOnly, i < 2) << "child " << i;
     }
     QAccessibleTextInterface *clockText = frame->child(0)->textInterface();
     EXPECT_EQ(clockText->text(0, clockText->characterCount()), QStringLiteral("9:05"));

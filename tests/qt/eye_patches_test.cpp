@@ -1,5 +1,4 @@
 #include "assets/pictures.h"
-#include "common/reduced_scene.h"
 #include "core/eye_patches.h"
 #include "core/form1_design.h"
 #include "qt/fonts.h"
@@ -147,8 +146,8 @@ TEST(IndexedImages, PaintTheWholeWindowWithoutStartingThreads)
     core::ElementTable table = tableOf(pictures);
     core::EyePatches patches(table);
     qt::LabelFonts fonts(gadgetFamily());
-    const common::ReducedScene scene(table, patches);
-    qt::ElementPainter painter(table, patches, scene, fonts);
+    common::Painter loop(table, patches);
+    qt::ElementPainter painter(loop, fonts);
     const auto before = threads();
     for (int portrait = 1; portrait <= 6; ++portrait) {
         show(table, portrait, 1);

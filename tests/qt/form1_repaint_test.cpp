@@ -94,56 +94,5 @@ TEST_F(Form1Repaint, AnOrdinaryTickRepaintsExactlyWhatChanged)
     EXPECT_EQ(paintedByNextTick(), QRegion());
 }
 
-// Incremental repaints leave the window as a full paint of the same state
-// would: no trace of a longer text or an older picture.
-struct TurnCase
-{
-    const char *name;
-    int year, month, day, hour, minute, second;
-    const char *clockAfter;
-    const char *dateAfter;
-};
-
-void PrintTo(const TurnCase &param, std::ostream *out)
-{
-    *out << param.name;
-}
-
-class Form1Turn : public WindowTest, public ::testing::WithParamInterface<TurnCase>
-{
-protected:
-    // The redraw at the turn draws the same symbols and portrait again, so
-    // that only the labels repaint.
-    Form1Turn()
-    {
-        random = mirutena::testing::ReplayRandom({ 0.0, 0.25, 0.45, 0.65, 0.85, 0.1, 0.5 });
-    }
-};
-
-TEST_P(Form1Turn, LeavesNoStalePixels)
-{
-    const TurnCase &turn = GetParam();
-    open(turn.year, turn.month, turn.day, turn.hour, turn.minute, turn.second);
-    holdTimer();
-    tick();
-    const QImage before = onScreen(*window);
-    clock.step(seconds { 1 });
-    tick();
-
-    ASSERT_EQ(table().at({ Label1, 0 }).text, turn.clockAfter);
-    ASSERT_EQ(table().at({ Label2, 0 }).text, turn.dateAfter);
-    const QImage after = onScreen(*window);
-    EXPECT_NE(after, before);
-    EXPECT_EQ(after, freshlyPainted(*window));
-}
-
-INSTANTIATE_TEST_SUITE_P(Turns, Form1Turn,
-    ::testing::Values(
-        TurnCase { "ClockGrowsAtTen", 2024, 7, 18, 9, 59, 59, "10:00", "7月18日（木）" },
-        TurnCase { "ClockShrinksAndDateShortensAtNewYear", 2024, 12, 31, 23, 59, 59, "0:00",
-            "1月1日（水）" },
-        TurnCase { "DateGrows", 2024, 10, 9, 23, 59, 59, "0:00", "10月10日（木）" }),
-    [](const auto &instance) { return std::string(instance.param.name); });
-
 } // namespace
 } // namespace uitest

@@ -74,9 +74,10 @@ TEST(ZoneChange, TheShownTimeFollowsAZoneFileMountedOverTheSystemOne)
         GTEST_FAIL() << "the zone files of tzdata are missing";
     if (::unshare(CLONE_NEWNS) != 0)
         GTEST_SKIP() << "no private mount namespace (needs root): " << std::strerror(errno);
-    // Nothing mounted here may reach the system's own namespace.
-    ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0)
-        << std::strerror(errno);
+    // Nothing mounted here may reach the system's own namespace. Where / is
+    // not a mount point (a chroot, some containers) that cannot be had.
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        GTEST_SKIP() << "the mounts could not be made private: " << std::strerror(errno);
     mountOverLocaltime(tokyo);
 
     mirutena::platform::SystemClock clock;

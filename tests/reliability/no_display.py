@@ -72,6 +72,10 @@ def main(program):
                 problems.append(f"{extra}: {len(lines)} lines on stderr, not one")
             elif not all(part in lines[0] for part in named):
                 problems.append(f"{extra}: the line names not all of {named}: {lines[0]}")
+            else:
+                told = lines[0].removeprefix("mirutena: no display: ").split(", and ")
+                if len(set(told)) != len(told):
+                    problems.append(f"{extra}: a problem told twice: {lines[0]}")
 
         # No display needed: it runs until it is stopped, and says nothing of one.
         gadget = subprocess.Popen([program], env=dict(base, QT_QPA_PLATFORM="offscreen"),

@@ -93,6 +93,55 @@ TEST(Form1Accessible, TellsExactlyTheChildrenWhoseNameChanged)
     object->Release();
 }
 
+long stateOf(IAccessible *object, long child)
+{
+    VARIANT state;
+    VariantInit(&state);
+    EXPECT_EQ(object->get_accState(childVariant(child), &state), S_OK);
+    return state.vt == VT_I4 ? state.lVal : -1;
+}
+
+TEST(Form1Accessible, AnswersForTheWindowItselfAndEachChildId)
+{
+    ComApartment com;
+    ShownWindow f;
+    const HWND window = f.window.handle();
+    IAccessible *object = readerObject(window);
+    ASSERT_NE(object, nullptr);
+
+    // Simple children only: the object answers for them itself.
+    struct Child
+    {
+        long id;
+        HRESULT answer;
+    };
+    for (const Child &child : { Child { CHILDID_SELF, E_INVALIDARG }, Child { 1, S_FALSE },
+             Child { 9, S_FALSE }, Child { 10, E_INVALIDARG }, Child { -1, E_INVALIDARG } }) {
+        IDispatch *dispatch = reinterpret_cast<IDispatch *>(1);
+        EXPECT_EQ(object->get_accChild(childVariant(child.id), &dispatch), child.answer)
+            << child.id;
+        EXPECT_EQ(dispatch, nullptr) << child.id;
+    }
+
+    // The window's description is the time and the date it shows.
+    BSTR text = nullptr;
+    ASSERT_EQ(object->get_accDescription(childVariant(CHILDID_SELF), &text), S_OK);
+    EXPECT_EQ(std::wstring(text, SysStringLen(text)), L"12:34 7月18日（木）");
+    SysFreeString(text);
+    EXPECT_EQ(object->get_accDescription(childVariant(1), &text), DISP_E_MEMBERNOTFOUND);
+
+    // Focused exactly while the window holds the focus.
+    for (const bool focused : { false, true, false }) {
+        SetFocus(focused ? window : nullptr);
+        ASSERT_EQ(GetFocus() == window, focused);
+        EXPECT_EQ(stateOf(object, CHILDID_SELF),
+            STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0))
+            << focused;
+    }
+    EXPECT_EQ(stateOf(object, 1), STATE_SYSTEM_READONLY) << "a child is never focused";
+    object->Release();
+}
+
 TEST(Form1Accessible, AHeldObjectFailsEveryCallOnceTheWindowIsGone)
 {
     ComApartment com;

@@ -45,6 +45,7 @@ const FontSetup &thisSetup()
         { "design", { core::designFamily, "MS PGothic" }, Credit::FitsAsDesigned },
         { "yu_gothic_and_meiryo", { "Yu Gothic UI", "Meiryo", "メイリオ" }, Credit::Shrunk },
         { "no_japanese_face", {}, Credit::FitsAtNoSize },
+        { "dejavu", {}, Credit::FitsAtNoSize },
     };
     const char *name = std::getenv("MIRUTENA_FONT_SETUP");
     const auto found = std::find_if(setups.begin(), setups.end(),

@@ -9,18 +9,22 @@ faces of the window system's own menus and dialogs; it has no Japanese
 glyphs. Where no Japanese face is installed it is the face the window
 system maps the missing ones to, and is made with an ascent far above its em,
 as faces with stacked accents have: text placed by its cell instead of its em
-is pushed down.
+is pushed down. The set-up of DejaVu faces alone has them all as Debian ships
+them (fonts-dejavu-core, fonts-dejavu-extra), among them a maths face whose
+cell reaches 2.4 em above the baseline and 1.9 em below it.
 
   font_setups.py FOLDER SETUP    makes the set-up, prints its fonts.conf
 """
 
+import glob
 import os
 import sys
 
 from fontTools.ttLib import TTFont
 
 IPA_P_GOTHIC = '/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf'
-DEJAVU_SANS = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf'
+DEJAVU = '/usr/share/fonts/truetype/dejavu'
+DEJAVU_SANS = os.path.join(DEJAVU, 'DejaVuSans.ttf')
 ENGLISH = 0x409
 JAPANESE = 0x411
 # How much wider than IPAPGothic's the wide face's full-width characters are.
@@ -69,6 +73,8 @@ SETUPS = {
     'no_japanese_face': [],
     # Not one face, not even the window system's.
     'no_font': None,
+    # Debian's DejaVu faces as they are and nothing else (below).
+    'dejavu': [],
 }
 
 
@@ -79,7 +85,10 @@ def make(folder, setup):
     os.makedirs(fonts, exist_ok=True)
     for name in os.listdir(fonts):
         os.remove(os.path.join(fonts, name))
-    if SETUPS[setup]:
+    if setup == 'dejavu':
+        for path in glob.glob(os.path.join(DEJAVU, '*.ttf')):
+            os.symlink(path, os.path.join(fonts, os.path.basename(path)))
+    elif SETUPS[setup]:
         for file_name, names, widen in SETUPS[setup]:
             renamed(IPA_P_GOTHIC, os.path.join(fonts, file_name), names, widen)
         os.symlink(DEJAVU_SANS, os.path.join(fonts, 'DejaVuSans.ttf'))

@@ -9,6 +9,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mirutena::testing {
@@ -201,6 +202,56 @@ TEST(Form1Window, TakesANewDpiAtTwiceTheSizeAndBack)
     EXPECT_EQ(f.window.scale(), 1);
     EXPECT_EQ(clientSize(window), (core::Size { 256, 192 }));
     EXPECT_EQ(f.window.gadget().elements().at({ Label1, 0 }).pixelRect(), clockAt100);
+}
+
+bool menuSeen = false;
+
+// A popup menu of this thread shown: noted and closed.
+void CALLBACK closeAnyMenu(HWND, UINT, UINT_PTR, DWORD)
+{
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM) {
+            wchar_t name[16] = {};
+            GetClassNameW(window, name, 16);
+            if (std::wstring_view(name) == L"#32768" && IsWindowVisible(window))
+                menuSeen = true;
+            return TRUE;
+        },
+        0);
+    if (menuSeen)
+        EndMenu();
+}
+
+// A right click on the caption asks for the window system's menu; one in
+// the client area was the gadget's press already and is not passed on.
+TEST(Form1Window, AContextMenuAskedForOnTheCaptionIsTheSystemsAndInTheClientAreaNone)
+{
+    ShownWindow f;
+    const HWND window = f.window.handle();
+    RECT outer;
+    GetWindowRect(window, &outer);
+    POINT client { 0, 0 };
+    ClientToScreen(window, &client);
+    ASSERT_GT(client.y, outer.top) << "no caption";
+    struct Place
+    {
+        const char *what;
+        POINT at;
+        bool menu;
+    };
+    const int middle = (outer.left + outer.right) / 2;
+    for (const Place &place :
+        { Place { "the caption", { middle, (outer.top + client.y) / 2 }, true },
+            Place { "the client area", { middle, client.y + 100 }, false } }) {
+        menuSeen = false;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, &closeAnyMenu);
+        SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window),
+            MAKELPARAM(place.at.x, place.at.y));
+        f.settle();
+        KillTimer(nullptr, timer);
+        EXPECT_EQ(menuSeen, place.menu) << place.what;
+    }
 }
 
 // The device pixels a label's text covers at a scale, measured apart from

@@ -2,7 +2,7 @@
 // finds the main window, reads its client object through MSAA and prints
 // what it read as one line of JSON for msaa_test.py to check.
 //
-// Usage: msaa_client.exe tree [X,Y...] | watch SECONDS | action | end
+// Usage: msaa_client.exe tree [X,Y...] | watch SECONDS | action | end | dialog
 #include "msaa_support.h"
 
 #include <cstdio>
@@ -202,6 +202,10 @@ void tree(HWND window, IAccessible *object, const std::vector<POINT> &points)
         << (SUCCEEDED(result) && parentWindow == window ? "true" : "false");
     parentObject->Release();
 
+    BSTR description = nullptr;
+    result = object->get_accDescription(childVariant(0), &description);
+    out << ",\"description\":" << (result == S_OK ? quoted(description) : "null");
+
     BSTR action = nullptr;
     result = object->get_accDefaultAction(childVariant(0), &action);
     out << ",\"default_action\":" << (result == S_OK ? quoted(action) : "null");
@@ -288,22 +292,32 @@ void watch(HWND window, IAccessible *object, int seconds)
         state.events.str().c_str(), names(object).c_str());
 }
 
-HWND shownMenu(DWORD thread)
+// The thread's shown window of the class ("#32768" a menu, "#32770" a
+// dialog) once it shows, within five seconds; null if none does.
+HWND shownWindowOf(DWORD thread, std::wstring_view windowClass)
 {
-    HWND found = nullptr;
-    EnumThreadWindows(
-        thread,
-        [](HWND window, LPARAM out) {
-            wchar_t name[16] = {};
-            GetClassNameW(window, name, 16);
-            if (std::wstring_view(name) == L"#32768" && IsWindowVisible(window)) {
-                *reinterpret_cast<HWND *>(out) = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
+    struct Search
+    {
+        std::wstring_view windowClass;
+        HWND found = nullptr;
+    } search { windowClass };
+    for (int i = 0; i < 100 && !search.found; ++i) {
+        Sleep(50);
+        EnumThreadWindows(
+            thread,
+            [](HWND window, LPARAM out) {
+                auto &wanted = *reinterpret_cast<Search *>(out);
+                wchar_t name[16] = {};
+                GetClassNameW(window, name, 16);
+                if (std::wstring_view(name) == wanted.windowClass && IsWindowVisible(window)) {
+                    wanted.found = window;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+    }
+    return search.found;
 }
 
 // The default action: the call returns, the menu opens, and the gadget
@@ -314,11 +328,7 @@ void action(HWND window, IAccessible *object)
     const DWORD start = GetTickCount();
     const HRESULT result = object->accDoDefaultAction(childVariant(0));
     const DWORD took = GetTickCount() - start;
-    HWND menu = nullptr;
-    for (int i = 0; i < 100 && !menu; ++i) {
-        Sleep(50);
-        menu = shownMenu(thread);
-    }
+    const HWND menu = shownWindowOf(thread, L"#32768");
     std::ostringstream out;
     out << "{\"result\":" << result << ",\"took_ms\":" << took
         << ",\"client\":" << clientPlace(window) << ",\"menu\":";
@@ -331,6 +341,45 @@ void action(HWND window, IAccessible *object)
     }
     out << ",\"name_meanwhile\":" << name(object, 0) << '}';
     std::printf("%s\n", out.str().c_str());
+}
+
+// The open version dialog's children in the order a reader walks them,
+// each by the name and role of its control.
+void dialog(HWND window)
+{
+    const HWND found = shownWindowOf(GetWindowThreadProcessId(window, nullptr), L"#32770");
+    if (!found)
+        fail("no dialog");
+    IAccessible *client = readerObject(found);
+    const long count = childCount(client);
+    std::vector<VARIANT> children(static_cast<std::size_t>(count));
+    long got = 0;
+    const HRESULT result = AccessibleChildren(client, 0, count, children.data(), &got);
+    if (FAILED(result))
+        fail("AccessibleChildren", result);
+    std::ostringstream out;
+    out << "{\"children\":[";
+    for (long i = 0; i < got; ++i) {
+        VARIANT &child = children[static_cast<std::size_t>(i)];
+        IAccessible *element = nullptr;
+        HWND control = nullptr;
+        if (child.vt == VT_DISPATCH
+            && SUCCEEDED(child.pdispVal->QueryInterface(
+                __uuidof(IAccessible), reinterpret_cast<void **>(&element)))) {
+            WindowFromAccessibleObject(element, &control);
+            element->Release();
+        }
+        VariantClear(&child);
+        if (!control)
+            fail("a child that is no control");
+        IAccessible *object = readerObject(control);
+        out << (i > 0 ? "," : "") << "{\"name\":" << name(object, 0)
+            << ",\"role\":" << role(object, 0) << '}';
+        object->Release();
+    }
+    out << "]}";
+    std::printf("%s\n", out.str().c_str());
+    client->Release();
 }
 
 // The window ends while this reader holds its object: every call then
@@ -375,7 +424,7 @@ void end(HWND window, IAccessible *object)
 int main(int argc, char **argv)
 {
     if (argc < 2)
-        fail("usage: msaa_client.exe tree [X,Y...] | watch SECONDS | action | end");
+        fail("usage: msaa_client.exe tree [X,Y...] | watch SECONDS | action | end | dialog");
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     const HWND window = waitForWindow();
     IAccessible *object = readerObject(window);
@@ -395,6 +444,8 @@ int main(int argc, char **argv)
         action(window, object);
     else if (mode == "end")
         end(window, object);
+    else if (mode == "dialog")
+        dialog(window);
     else
         fail("unknown mode");
     std::fflush(stdout);

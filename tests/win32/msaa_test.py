@@ -10,6 +10,7 @@ Scenarios:
                   for exactly the children that changed, none on quiet ticks
   default_action  the window's default action opens the menu over the window
   end             the window ends while the reader holds its object
+  dialog          the version dialog's controls in reading order, the logo named
 
 Usage: msaa_test.py SCENARIO PROGRAM.exe CLIENT.exe STATE_DIR FAILURES_DIR
 """
@@ -25,13 +26,15 @@ sys.path.insert(0, os.path.join(here, '..', 'qt'))
 sys.path.insert(0, here)
 
 from desktop_test import CAPTION  # noqa: E402
-from wine_desktop_test import WineGadget, main_window  # noqa: E402
+from wine_desktop_test import (WineGadget, close_dialog, dialog_by_keys,  # noqa: E402
+                               main_window)
 from x_session import wait_for  # noqa: E402
 
 ROLE_CLIENT, ROLE_GRAPHIC, ROLE_STATICTEXT = 10, 40, 41
 S_FALSE = 1
 SYMBOLS = {'晴れ', 'くもり', '雨', '雪', 'ぶた'}
 PRESENTER = 'お天気キャスター'
+CREDIT, ADDRESS = 'みどり作・こもれび堂', 'https://mirutena.example/'
 CLIENT = (256, 192)
 # The six forecast slots' places in design pixels, Image2(0) to Image2(5).
 SLOTS = [(168, 8), (136, 104), (80, 152), (72, 88), (16, 120), (128, 64)]
@@ -94,6 +97,8 @@ def check_tree(session, client, dpi):
 
     assert (tree['name'], tree['role'], tree['count']) == ('ミルテナ', ROLE_CLIENT, 9), tree
     assert tree['parent_is_window'], 'the parent is not the window object'
+    # Read on focus and on where-am-I: what the window shows.
+    assert tree['description'] == '9:05 7月18日（木）', tree['description']
     assert tree['default_action'] == 'メニュー', tree['default_action']
     assert tree['client'] == [left, top, width, height], (tree['client'], (left, top))
     assert tree['place'] == tree['client'], tree['place']
@@ -176,6 +181,17 @@ def default_action_opens_the_menu(session, client):
     assert session.app.poll() is None
 
 
+def dialog_in_reading_order(session, client):
+    session.start()
+    window = main_window(session)
+    dialog = dialog_by_keys(session, window)
+    # Wine's standard objects give every control the client role: the
+    # names alone tell them apart.
+    names = [child['name'] for child in read(session, client, 'dialog')['children']]
+    assert names == ['ミルテナのロゴ', 'ミルテナver2.1', CREDIT, ADDRESS, 'ＯＫ'], names
+    close_dialog(session, dialog, 'Return')
+
+
 def end_while_held(session, client):
     session.start()
     main_window(session)
@@ -189,6 +205,7 @@ SCENARIOS = {
     'clock': clock_follows_the_minute,
     'default_action': default_action_opens_the_menu,
     'end': end_while_held,
+    'dialog': dialog_in_reading_order,
 }
 
 

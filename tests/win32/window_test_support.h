@@ -8,6 +8,22 @@
 
 namespace mirutena::testing {
 
+// Handles what the window system sent meanwhile (the exposure of a new
+// window among it), all but the real Timer1, then paints the window.
+inline void settleWindow(HWND window)
+{
+    const DWORD until = GetTickCount() + 300;
+    MSG message;
+    while (GetTickCount() < until) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message != WM_TIMER)
+                DispatchMessageW(&message);
+        }
+        Sleep(10);
+    }
+    UpdateWindow(window);
+}
+
 // The real main window on a fake clock and random source, shown without
 // taking the focus, its first tick done and everything painted.
 struct ShownWindow
@@ -28,21 +44,7 @@ struct ShownWindow
         return clock;
     }
 
-    // Handles what the window system sent meanwhile (the exposure of the
-    // new window among it), all but the real Timer1, then paints.
-    void settle()
-    {
-        const DWORD until = GetTickCount() + 300;
-        MSG message;
-        while (GetTickCount() < until) {
-            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                if (message.message != WM_TIMER)
-                    DispatchMessageW(&message);
-            }
-            Sleep(10);
-        }
-        UpdateWindow(window.handle());
-    }
+    void settle() { settleWindow(window.handle()); }
 
     FakeClock clock;
     // Five numbers for seven draws a redraw: each redraw picks anew.

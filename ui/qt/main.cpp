@@ -4,6 +4,7 @@
 #include "qt/display_check.h"
 #include "qt/fontconfig_start.h"
 #include "qt/form1_window.h"
+#include "qt/session_bus.h"
 
 #include <QApplication>
 
@@ -25,6 +26,7 @@ int main(int argc, char *argv[])
     }
     if (!mirutena::qt::displayReachable())
         return 1;
+    const mirutena::qt::LateBridge bridge = mirutena::qt::routeAroundSilentSessionBus();
     // Once the environment is set, as fontconfig reads it meanwhile, and a
     // display is known to be there: a program that cannot start ends at once.
     std::jthread fontconfig = mirutena::qt::startLoadingFontconfig();
@@ -39,5 +41,6 @@ int main(int argc, char *argv[])
     mirutena::platform::SystemRandom random;
     mirutena::qt::Form1Window window(clock, random);
     window.show();
+    mirutena::qt::joinWhenSessionBusAnswers(bridge);
     return application.exec();
 }

@@ -27,8 +27,9 @@ std::string elementName(ElementId id);
 enum class ElementKind { Image, Label };
 enum class Alignment { Left, Right };
 
-// How a label draws its text. The family is the design's face; the window
-// maps it to the faces the system really has.
+// How a label draws its text. The family is the design's name of the face,
+// for the record: the front ends draw in the face the gadget chose from
+// the installed ones (common::Gadget::face()).
 struct LabelStyle
 {
     std::string_view family;

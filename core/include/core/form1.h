@@ -40,6 +40,11 @@ public:
     // only the portraits handle it, and nothing is passed on.
     void mousePress(int x, int y, std::int16_t button, std::int16_t shift);
 
+    // The window's description: the clock and the date as the labels show
+    // them, or, before the first tick has filled them, as a fresh reading
+    // shows them, for a reader that meets the window at its start.
+    std::string description() const;
+
     ElementTable &elements() { return elements_; }
     const ElementTable &elements() const { return elements_; }
     const std::string &lastTenDigit() const { return lastTenDigit_; }

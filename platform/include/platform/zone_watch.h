@@ -31,7 +31,7 @@ public:
     // the zone may have changed, watches it anew (it may be other files now)
     // and re-reads the zone rules, for this reading's conversion. True when
     // it re-read them.
-    bool refresh(std::chrono::system_clock::time_point reading);
+    bool refresh(std::chrono::sys_seconds reading);
 
 private:
     void arm();

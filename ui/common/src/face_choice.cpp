@@ -1,8 +1,10 @@
 #include "common/face_choice.h"
 
 #include "core/captions.h"
+#include "core/form1_design.h"
 #include "core/texts.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace mirutena::common {
@@ -36,6 +38,36 @@ const std::string &shownCharacters()
         return distinct;
     }();
     return characters;
+}
+
+LinePlace linePlace(const LineMetrics &line)
+{
+    const int leading = line.ascent + line.descent - line.em;
+    const int highestBaseline = line.em - line.em / 8;
+    const int raise
+        = std::clamp(leading - line.em / 4, 0, std::max(0, line.ascent - highestBaseline));
+    return { line.ascent - raise, line.ascent + line.descent - raise };
+}
+
+bool inkInsideLabel(const LineMetrics &line)
+{
+    const LinePlace place = linePlace(line);
+    return line.inkAscent <= place.baseline && line.inkDescent <= place.height - place.baseline;
+}
+
+std::size_t glyphsSeen(FrontEnd &frontEnd, std::string_view face, std::string_view characters)
+{
+    // Each label with the characters it shows.
+    const bool seen
+        = inkInsideLabel(frontEnd.lineMetrics(face, core::clockLabelStyle(), clockCharacters))
+        && inkInsideLabel(
+            frontEnd.lineMetrics(face, core::dateLabelStyle(), core::labelCharacters));
+    return seen ? frontEnd.glyphsInFace(face, characters) : 0;
+}
+
+bool drawsTheClock(FrontEnd &frontEnd, std::string_view face)
+{
+    return glyphsSeen(frontEnd, face, clockCharacters) >= core::characterCount(clockCharacters);
 }
 
 std::string noUsableFaceLine(std::span<const std::string_view> faces)

@@ -20,7 +20,7 @@ Gadget::Gadget(FrontEnd &frontEnd, platform::Clock &clock, platform::RandomSourc
           core::japaneseFaces, shownCharacters(),
           [&](std::string_view face) { return frontEnd.faceInstalled(face); },
           [&](std::string_view face, std::string_view characters) {
-              return frontEnd.glyphsInFace(face, characters);
+              return glyphsSeen(frontEnd, face, characters);
           }))
     , form_([this](core::ElementId id) { return pictures_.designPicture(id); },
           [&frontEnd](const core::LabelStyle &style, std::string_view text) {
@@ -32,21 +32,23 @@ Gadget::Gadget(FrontEnd &frontEnd, platform::Clock &clock, platform::RandomSourc
     // While the eyes show their start frames.
     , patches_(form_.elements())
     , scene_(form_.elements(), patches_)
+    , painter_(form_.elements(), patches_, &scene_)
 {
     repaint_.reserve(form_.elements().stack().size() * 2);
     changedPictures_.reserve(form_.elements().stack().size() * 2);
-    if (frontEnd.glyphsInFace(face_, clockCharacters) < core::characterCount(clockCharacters)) {
+    if (!drawsTheClock(frontEnd, face_)) {
         std::fputs(noUsableFaceLine(core::japaneseFaces).c_str(), stderr);
         // At once: a program that runs on may keep a file's buffer to its end.
         std::fflush(stderr);
     }
     form_.Form_Load();
-    // The first show paints the whole client area anyway.
+    // start() asks for the whole client area.
     form_.elements().clearDamage();
 }
 
 void Gadget::start()
 {
+    frontEnd_.repaintAreas(std::span(&core::clientArea, 1));
     if (const core::ToldNames::Changes changed = told_.takeChanges(); changed.any())
         frontEnd_.tellNamesChanged(changed);
     armTimer1();
@@ -122,9 +124,14 @@ void Gadget::showChanges(std::optional<int> frameBefore)
         frontEnd_.tellNamesChanged(changed);
 }
 
-void Gadget::mousePress(int x, int y, std::int16_t button, std::int16_t shift)
+void Gadget::mousePress(int x, int y, MouseButton button, HeldKeys keys)
 {
-    form_.mousePress(scale_.designAt(x), scale_.designAt(y), button, shift);
+    constexpr std::int16_t buttonCodes[]
+        = { core::leftButton, core::rightButton, core::middleButton, 0 };
+    const int shift = (keys.shift ? core::shiftHeld : 0) | (keys.ctrl ? core::ctrlHeld : 0)
+        | (keys.alt ? core::altHeld : 0);
+    form_.mousePress(scale_.designAt(x), scale_.designAt(y),
+        buttonCodes[static_cast<std::size_t>(button)], static_cast<std::int16_t>(shift));
     showChanges();
 }
 

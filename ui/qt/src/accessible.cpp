@@ -46,9 +46,15 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Description)
-            return QString::fromStdString(core::windowDescription(table()));
+            return QString::fromStdString(form1().gadget().form().description());
         return QAccessibleWidget::text(kind);
     }
+    // Beside the focus, the menu, as the keys open it.
+    QStringList actionNames() const override
+    {
+        return QAccessibleWidget::actionNames() << showMenuAction();
+    }
+    void doAction(const QString &name) override;
     int childCount() const override { return elementCount; }
     QAccessibleInterface *child(int index) const override;
     int indexOfChild(const QAccessibleInterface *child) const override;
@@ -56,8 +62,16 @@ public:
 
     void tellChanges(core::ToldNames::Changes changed);
 
+    // Where the label's text reaches after its first characters, from the
+    // label's left edge.
+    int advance(const core::Element &label, const QString &characters) const
+    {
+        return form1Window().measureText(*label.style, characters.toStdString()).width;
+    }
+
 private:
     const Form1Window &form1() const { return *static_cast<const Form1Window *>(widget()); }
+    Form1Window &form1Window() const { return *static_cast<Form1Window *>(widget()); }
 
     std::array<QAccessible::Id, elementCount> children_ {};
 };
@@ -115,8 +129,28 @@ public:
     void setSelection(int, int, int) override { }
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override { }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint &) const override { return -1; }
+    // A character's box spans the label's height, between the advances of
+    // the text before it and through it.
+    QRect characterRect(int offset) const override
+    {
+        if (offset < 0 || offset >= characterCount())
+            return {};
+        const QRect box = rect();
+        const int left = window_.advance(element(), label().left(offset));
+        const int right = window_.advance(element(), label().left(offset + 1));
+        return { box.left() + left, box.top(), right - left, box.height() };
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        const QRect box = rect();
+        if (!box.contains(point))
+            return -1;
+        for (int offset = 0; offset != characterCount(); ++offset) {
+            if (point.x() < box.left() + window_.advance(element(), label().left(offset + 1)))
+                return offset;
+        }
+        return -1;
+    }
     void scrollToSubstring(int, int) override { }
     QString attributes(int, int *start, int *end) const override
     {
@@ -148,6 +182,19 @@ Form1Accessible::~Form1Accessible()
 {
     for (const QAccessible::Id id : children_)
         QAccessible::deleteAccessibleInterface(id);
+}
+
+void Form1Accessible::doAction(const QString &name)
+{
+    if (name != showMenuAction()) {
+        QAccessibleWidget::doAction(name);
+        return;
+    }
+    // Once the client's request has been answered: the menu runs an event
+    // loop of its own until it closes.
+    Form1Window *window = &form1Window();
+    QMetaObject::invokeMethod(
+        window, [window] { window->gadget().openMenuFromKeyboard(); }, Qt::QueuedConnection);
 }
 
 QAccessibleInterface *Form1Accessible::child(int index) const

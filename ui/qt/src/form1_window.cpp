@@ -1,7 +1,6 @@
 #include "qt/form1_window.h"
 
 #include "core/captions.h"
-#include "platform/end_program.h"
 #include "qt/accessible.h"
 #include "qt/fixed_size.h"
 #include "qt/pictures.h"
@@ -29,30 +28,18 @@ namespace mirutena::qt {
 
 namespace {
 
-std::int16_t buttonCode(Qt::MouseButton button)
+common::MouseButton mouseButton(Qt::MouseButton button)
 {
     switch (button) {
     case Qt::LeftButton:
-        return core::leftButton;
+        return common::MouseButton::Left;
     case Qt::RightButton:
-        return core::rightButton;
+        return common::MouseButton::Right;
     case Qt::MiddleButton:
-        return core::middleButton;
+        return common::MouseButton::Middle;
     default:
-        return 0;
+        return common::MouseButton::Other;
     }
-}
-
-std::int16_t shiftCode(Qt::KeyboardModifiers modifiers)
-{
-    int code = 0;
-    if (modifiers & Qt::ShiftModifier)
-        code |= core::shiftHeld;
-    if (modifiers & Qt::ControlModifier)
-        code |= core::ctrlHeld;
-    if (modifiers & Qt::AltModifier)
-        code |= core::altHeld;
-    return static_cast<std::int16_t>(code);
 }
 
 } // namespace
@@ -60,10 +47,8 @@ std::int16_t shiftCode(Qt::KeyboardModifiers modifiers)
 Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
     : gadget_(*this, clock, random)
     , fonts_(qtFamily(gadget_.face()))
-    , painter_(gadget_.elements(), gadget_.eyePatches(), gadget_.scene(), fonts_)
+    , painter_(gadget_.painter(), fonts_)
     , gmenu_(qtText(core::menuName), this)
-    , gver_(gmenu_.addAction(qtText(core::versionCommand)))
-    , goff_(gmenu_.addAction(qtText(core::exitCommand)))
     , timer1_(this)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -84,10 +69,11 @@ Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
     gmenu_.setObjectName(QStringLiteral("gmenu"));
     // The menu's accessible name, without an accessibility event.
     gmenu_.setWindowTitle(gmenu_.title());
-    gver_->setObjectName(QStringLiteral("gver"));
-    goff_->setObjectName(QStringLiteral("goff"));
-    for (QAction *command : { gver_, goff_ })
+    for (const common::MenuItem &item : common::menuItems) {
+        QAction *command = gmenu_.addAction(qtText(item.text));
+        command->setObjectName(qtText(item.name));
         connect(command, &QAction::triggered, this, [this, command] { commandTriggered(command); });
+    }
     // Shift+F10 and the Menu key reach a window that holds the focus.
     setFocusPolicy(Qt::StrongFocus);
 
@@ -102,7 +88,7 @@ Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](const QWindow *focus) {
         if (firstItemOnFocus_ && focus && focus == gmenu_.windowHandle()) {
             firstItemOnFocus_ = false;
-            gmenu_.setActiveAction(gver_);
+            gmenu_.setActiveAction(gmenu_.actions().constFirst());
         }
     });
     followScale();
@@ -150,6 +136,12 @@ bool Form1Window::faceInstalled(std::string_view face)
 std::size_t Form1Window::glyphsInFace(std::string_view face, std::string_view characters)
 {
     return qt::glyphsInFace(face, characters);
+}
+
+common::LineMetrics Form1Window::lineMetrics(
+    std::string_view face, const core::LabelStyle &style, std::string_view characters)
+{
+    return qt::lineMetrics(qtFamily(face), style, characters);
 }
 
 core::Size Form1Window::measureDialogText(
@@ -200,8 +192,10 @@ void Form1Window::mousePressEvent(QMouseEvent *event)
     // rounding error.
     const QPointF at = event->scenePosition() * devicePixelRatio();
     const auto pixel = [](qreal device) { return static_cast<int>(std::floor(device + 1e-6)); };
-    gadget_.mousePress(
-        pixel(at.x()), pixel(at.y()), buttonCode(event->button()), shiftCode(event->modifiers()));
+    const Qt::KeyboardModifiers held = event->modifiers();
+    gadget_.mousePress(pixel(at.x()), pixel(at.y()), mouseButton(event->button()),
+        { held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
+            held.testFlag(Qt::AltModifier) });
 }
 
 void Form1Window::contextMenuEvent(QContextMenuEvent *event)
@@ -235,10 +229,11 @@ common::Command Form1Window::popupMenu(common::MenuPlace at)
 
 common::Command Form1Window::commandOf(const QAction *action) const
 {
-    if (action == gver_)
-        return common::Command::Version;
-    if (action == goff_)
-        return common::Command::Exit;
+    const QList<QAction *> actions = gmenu_.actions();
+    for (std::size_t item = 0; item != common::menuItems.size(); ++item) {
+        if (actions.value(static_cast<qsizetype>(item)) == action)
+            return common::menuItems[item].command;
+    }
     return common::Command::None;
 }
 
@@ -261,14 +256,6 @@ void Form1Window::showVersionDialog(common::VerInfoLayout layout)
 {
     VerInfoDialog window(std::move(layout), this);
     window.exec();
-}
-
-void Form1Window::endProgram()
-{
-    // At once: std::exit would run the static destructors, Qt's among them,
-    // while the application and its windows are still alive, and
-    // QCoreApplication::exit only returns once the event loop has wound down.
-    platform::endProgramNow();
 }
 
 } // namespace mirutena::qt

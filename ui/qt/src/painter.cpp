@@ -16,12 +16,11 @@
 
 namespace mirutena::qt {
 
-ElementPainter::ElementPainter(const core::ElementTable &table, core::EyePatches &patches,
-    const common::ReducedScene &scene, LabelFonts &fonts)
+ElementPainter::ElementPainter(common::Painter &loop, LabelFonts &fonts)
     : fonts_(fonts)
-    , loop_(table, patches, &scene)
+    , loop_(loop)
 {
-    for (const core::Element &element : table.stack()) {
+    for (const core::Element &element : loop.table().stack()) {
         if (element.picture && !element.picture->indexed() && !images_.contains(element.picture))
             images_.insert(element.picture, imageOf(*element.picture));
     }
@@ -114,8 +113,8 @@ void ElementPainter::drawLabel(const core::Element &label)
     painter_->setClipRect(rect, Qt::IntersectClip);
     painter_->setFont(font);
     painter_->setPen(QColor::fromRgb(label.style->rgb));
-    painter_->drawText(
-        rect.left(), rect.top() + QFontMetrics(font).ascent(), QString::fromStdString(label.text));
+    painter_->drawText(rect.left(), rect.top() + fonts_.baseline(*label.style),
+        QString::fromStdString(label.text));
     painter_->restore();
 }
 

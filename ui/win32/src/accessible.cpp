@@ -257,13 +257,21 @@ public:
             : E_FAIL;
     }
 
-    // Nothing else to tell: no value, description, help or shortcut, no
-    // selection, and the window's focus stays with the window.
-    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT, BSTR *value) override { return nothing(value); }
-    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT, BSTR *description) override
+    // The window's description is what it shows, the time and the date, as
+    // a reader says it on focus and on where-am-I.
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT id, BSTR *description) override
     {
-        return nothing(description);
+        *description = nullptr;
+        long child = 0;
+        if (const HRESULT error = reach(id, child); FAILED(error))
+            return error;
+        return child == CHILDID_SELF ? textOut(core::windowDescription(*table_), description)
+                                     : DISP_E_MEMBERNOTFOUND;
     }
+
+    // Nothing else to tell: no value, help or shortcut, no selection, and
+    // the window's focus stays with the window.
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT, BSTR *value) override { return nothing(value); }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR *help) override { return nothing(help); }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR *file, VARIANT, long *topic) override
     {

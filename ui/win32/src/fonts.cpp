@@ -1,5 +1,6 @@
 #include "win32/fonts.h"
 
+#include "common/face_choice.h"
 #include "core/faces.h"
 #include "win32/types.h"
 
@@ -59,6 +60,30 @@ std::size_t glyphsInFace(std::string_view face, std::string_view characters)
         std::count_if(glyphs.begin(), glyphs.end(), [](WORD glyph) { return glyph != 0xFFFF; }));
 }
 
+common::LineMetrics lineMetrics(
+    const std::wstring &face, const core::LabelStyle &style, std::string_view characters)
+{
+    const MemoryDc dc = memoryDc();
+    const GdiObject<HFONT> font = createFont(face, style.pixelSize, style.bold, style.italic);
+    const HGDIOBJ old = SelectObject(dc.get(), font.get());
+    TEXTMETRICW metrics {};
+    GetTextMetricsW(dc.get(), &metrics);
+    common::LineMetrics line { style.pixelSize, static_cast<int>(metrics.tmAscent),
+        static_cast<int>(metrics.tmDescent) };
+    constexpr MAT2 identity { { 0, 1 }, { 0, 0 }, { 0, 0 }, { 0, 1 } };
+    for (const wchar_t character : wideText(characters)) {
+        GLYPHMETRICS glyph {};
+        if (GetGlyphOutlineW(dc.get(), character, GGO_METRICS, &glyph, 0, nullptr, &identity)
+            == GDI_ERROR)
+            continue;
+        const int above = static_cast<int>(glyph.gmptGlyphOrigin.y);
+        line.inkAscent = std::max(line.inkAscent, above);
+        line.inkDescent = std::max(line.inkDescent, static_cast<int>(glyph.gmBlackBoxY) - above);
+    }
+    SelectObject(dc.get(), old);
+    return line;
+}
+
 std::wstring gdiFace(std::string_view chosen)
 {
     return wideText(chosen.empty() ? core::designFamily : chosen);
@@ -94,13 +119,14 @@ core::Size measureWrapped(
 
 namespace {
 
-// The leading above the em beyond a quarter of it: the room for stacked
-// accents that a face mapped in for a missing Japanese one may have, which
-// no Japanese face's glyphs use. A label's text drawn from its cell's top
-// would be pushed that far down, a date out of the window.
+// How far the cell is lifted for the baseline to lie where the common rule
+// puts it. A label's text drawn from its cell's top would be pushed down by
+// the leading of a face mapped in for a missing Japanese one, a date out of
+// the window; lifted by all of it, a tall cell's text would leave the label.
 int excessLeading(const TEXTMETRICW &metrics, int em)
 {
-    return std::max(0, static_cast<int>(metrics.tmInternalLeading) - em / 4);
+    const int ascent = static_cast<int>(metrics.tmAscent);
+    return ascent - common::linePlace({ em, ascent, static_cast<int>(metrics.tmDescent) }).baseline;
 }
 
 } // namespace

@@ -18,8 +18,6 @@ constexpr wchar_t className[] = L"mirutena.Form1";
 constexpr DWORD windowStyle = WS_CAPTION | WS_SYSMENU;
 constexpr DWORD windowExStyle = 0;
 constexpr UINT_PTR timer1 = 1;
-constexpr UINT gverCommand = 1;
-constexpr UINT goffCommand = 2;
 constexpr WORD iconGroup = 1;
 
 HMONITOR primaryMonitor()
@@ -62,16 +60,9 @@ RECT windowRect(const RECT &client, unsigned dpi)
     return outer;
 }
 
-std::int16_t shiftCode(WPARAM keys)
+common::HeldKeys heldKeys(WPARAM keys)
 {
-    int code = 0;
-    if (keys & MK_SHIFT)
-        code |= core::shiftHeld;
-    if (keys & MK_CONTROL)
-        code |= core::ctrlHeld;
-    if (GetKeyState(VK_MENU) < 0)
-        code |= core::altHeld;
-    return static_cast<std::int16_t>(code);
+    return { (keys & MK_SHIFT) != 0, (keys & MK_CONTROL) != 0, GetKeyState(VK_MENU) < 0 };
 }
 
 } // namespace
@@ -82,14 +73,15 @@ Form1Window::Form1Window(platform::Clock &clock, platform::RandomSource &random)
     , fonts_(gdiFace(gadget_.face()), scale_)
     , accessibility_(gadget_.elements(), [this] { return scale_; })
     , bitmaps_(gadget_.elements(), scale_)
-    , painter_(gadget_.elements(), gadget_.eyePatches(), gadget_.scene(), bitmaps_, fonts_, scale_)
+    , painter_(gadget_.painter(), bitmaps_, fonts_, scale_)
     , backDc_(memoryDc())
 {
     makeBackBuffer();
 
     gmenu_ = CreatePopupMenu();
-    AppendMenuW(gmenu_, MF_STRING, gverCommand, wideText(core::versionCommand).c_str());
-    AppendMenuW(gmenu_, MF_STRING, goffCommand, wideText(core::exitCommand).c_str());
+    UINT id = 0;
+    for (const common::MenuItem &item : common::menuItems)
+        AppendMenuW(gmenu_, MF_STRING, ++id, wideText(item.text).c_str());
 
     // On the primary monitor, whose DPI the scale was chosen for.
     registerWindowClass(&Form1Window::windowProc);
@@ -167,13 +159,13 @@ LRESULT Form1Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_LBUTTONDOWN:
-        mousePress(core::leftButton, wParam, lParam);
+        mousePress(common::MouseButton::Left, wParam, lParam);
         return 0;
     case WM_RBUTTONDOWN:
-        mousePress(core::rightButton, wParam, lParam);
+        mousePress(common::MouseButton::Right, wParam, lParam);
         return 0;
     case WM_MBUTTONDOWN:
-        mousePress(core::middleButton, wParam, lParam);
+        mousePress(common::MouseButton::Middle, wParam, lParam);
         return 0;
     case WM_CONTEXTMENU:
         if (contextMenu(lParam))
@@ -230,6 +222,12 @@ std::size_t Form1Window::glyphsInFace(std::string_view face, std::string_view ch
     return win32::glyphsInFace(face, characters);
 }
 
+common::LineMetrics Form1Window::lineMetrics(
+    std::string_view face, const core::LabelStyle &style, std::string_view characters)
+{
+    return win32::lineMetrics(gdiFace(face), style, characters);
+}
+
 core::Size Form1Window::measureDialogText(
     std::string_view face, int pixelSize, std::string_view utf8, int width)
 {
@@ -261,9 +259,9 @@ void Form1Window::forgetPicture(const core::Picture &picture)
     bitmaps_.forget(picture);
 }
 
-void Form1Window::mousePress(std::int16_t button, WPARAM keys, LPARAM at)
+void Form1Window::mousePress(common::MouseButton button, WPARAM keys, LPARAM at)
 {
-    gadget_.mousePress(GET_X_LPARAM(at), GET_Y_LPARAM(at), button, shiftCode(keys));
+    gadget_.mousePress(GET_X_LPARAM(at), GET_Y_LPARAM(at), button, heldKeys(keys));
 }
 
 bool Form1Window::contextMenu(LPARAM at)
@@ -297,22 +295,13 @@ common::Command Form1Window::popupMenu(common::MenuPlace at)
     const auto chosen = static_cast<UINT>(TrackPopupMenu(gmenu_,
         TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, screen.x,
         screen.y, 0, window_, nullptr));
-    if (chosen == gverCommand)
-        return common::Command::Version;
-    if (chosen == goffCommand)
-        return common::Command::Exit;
-    return common::Command::None;
+    return chosen >= 1 && chosen <= common::menuItems.size() ? common::menuItems[chosen - 1].command
+                                                             : common::Command::None;
 }
 
 void Form1Window::showVersionDialog(common::VerInfoLayout layout)
 {
     showVerInfoDialog(window_, scale_, layout);
-}
-
-void Form1Window::endProgram()
-{
-    // At once: no message of the window is handled any more.
-    ExitProcess(0);
 }
 
 void Form1Window::changeDpi(unsigned dpi, const RECT &suggested)

@@ -7,10 +7,9 @@
 
 namespace mirutena::win32 {
 
-ElementPainter::ElementPainter(const core::ElementTable &table, core::EyePatches &patches,
-    const common::ReducedScene &scene, PictureBitmaps &bitmaps, LabelFonts &fonts,
-    const common::Scale &scale)
-    : loop_(table, patches, &scene)
+ElementPainter::ElementPainter(
+    common::Painter &loop, PictureBitmaps &bitmaps, LabelFonts &fonts, const common::Scale &scale)
+    : loop_(loop)
     , bitmaps_(bitmaps)
     , fonts_(fonts)
     , scale_(scale)

@@ -7,6 +7,7 @@
 #include "win32/types.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,14 +75,19 @@ void build(HWND dialog, const Opening &opening)
 {
     const common::VerInfoLayout &layout = opening.layout;
     const common::Scale s = opening.scale;
-    // Created bottom of the stack first.
+    // Created in the order a reader reads them, which is the order of the
+    // children in the stack: the logo, the title, the credit, the address,
+    // the button. The controls that overlap, the credit and the address, the
+    // title and the button, keep their order to each other.
+    const HFONT buttonFont = opening.fonts.back().get();
+    // Its text names it for a reader; an owner-drawn control shows none.
+    addControl(
+        dialog, L"STATIC", layout.logoName, SS_OWNERDRAW, image1, layout.logoPlace, s, buttonFont);
     constexpr DWORD label = SS_LEFT | SS_NOPREFIX;
-    for (std::size_t i = 0; i != layout.labels.size(); ++i) {
+    for (const std::size_t i : { 2u, 0u, 1u }) {
         const common::DialogText &text = layout.labels[i];
         addControl(dialog, L"STATIC", text.text, label, -1, text.place, s, opening.fonts[i].get());
     }
-    const HFONT buttonFont = opening.fonts.back().get();
-    addControl(dialog, L"STATIC", {}, SS_OWNERDRAW, image1, layout.logoPlace, s, buttonFont);
     // Command1: the only control that takes the focus; Enter and Space press it.
     const HWND command1 = addControl(dialog, L"BUTTON", layout.button.text,
         BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, layout.button.place, s, buttonFont);

@@ -2,6 +2,7 @@
 
 #include "assets/pictures.h"
 #include "common/front_end.h"
+#include "common/painter.h"
 #include "common/reduced_scene.h"
 #include "common/scale.h"
 #include "common/ver_info.h"
@@ -35,13 +36,14 @@ class Gadget final : private core::WindowSystem
 public:
     // Chooses the face (one line on stderr where the face drawn cannot show
     // the clock), builds the elements and runs Form_Load. The front end
-    // is asked only to measure and about faces until start().
+    // is asked only about faces until start().
     Gadget(FrontEnd &frontEnd, platform::Clock &clock, platform::RandomSource &random);
     Gadget(const Gadget &) = delete;
     Gadget &operator=(const Gadget &) = delete;
 
-    // Once the front end's window exists: tells the screen reader what
-    // Form_Load showed and arms the first tick, about a second away.
+    // Once the front end's window exists: asks for the first paint, of the
+    // whole client area, tells the screen reader what Form_Load showed and
+    // arms the first tick, about a second away.
     void start();
 
     // One tick as Timer1 delivers it: the gadget's tick, the repaint of what
@@ -50,7 +52,7 @@ public:
     // A press at a device pixel of the client area, on the design pixel
     // drawn there; a right press on the portrait pops up the menu at the
     // pointer, and the chosen command runs once it has closed.
-    void mousePress(int x, int y, std::int16_t button, std::int16_t shift);
+    void mousePress(int x, int y, MouseButton button, HeldKeys keys);
     // The menu asked for from the keyboard: over the middle of the portrait,
     // where a right press would open it, in device pixels.
     void openMenuFromKeyboard();
@@ -72,8 +74,11 @@ public:
     core::Form1 &form() { return form_; }
     const core::Form1 &form() const { return form_; }
     const core::ElementTable &elements() const { return form_.elements(); }
-    // The eyes' pre-composed patches, shared with the front end's painter.
+    // The eyes' pre-composed patches, shared with the painter.
     core::EyePatches &eyePatches() { return patches_; }
+    // The paint loop over the elements, the eye patches and the scene: the
+    // front end paints every area through it onto its canvas.
+    Painter &painter() { return painter_; }
     // The version dialog, once it has been asked for.
     const VerInfo *verInfo() const { return verInfo_ ? &*verInfo_ : nullptr; }
 
@@ -98,6 +103,7 @@ private:
     core::EyePatches patches_;
     Scale scale_;
     ReducedScene scene_;
+    Painter painter_;
     // Reused, so that a tick never allocates.
     std::vector<core::Rect> repaint_;
     std::vector<core::Rect> changedPictures_;

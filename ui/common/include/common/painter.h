@@ -26,6 +26,7 @@ public:
 
     // Draws what shows within the area, in client pixels.
     void paint(Canvas &canvas, const core::Rect &area);
+    const core::ElementTable &table() const { return table_; }
 
 private:
     // The elements that show within the area, topmost first.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/front_end.h"
 #include "core/elements.h"
 
 #include <QFont>
@@ -23,6 +24,11 @@ QString qtFamily(std::string_view face);
 bool faceInstalled(std::string_view face);
 std::size_t glyphsInFace(std::string_view face, std::string_view characters);
 
+// The line of the family (Qt's default face for an empty one) in the
+// label's style, with the ink of the characters.
+common::LineMetrics lineMetrics(
+    const QString &family, const core::LabelStyle &style, std::string_view characters);
+
 // A font of the family (Qt's default face for an empty one).
 QFont japaneseFont(const QString &family, int pixelSize, bool bold = false, bool italic = false);
 
@@ -38,8 +44,11 @@ public:
     explicit LabelFonts(QString family);
 
     const QFont &font(const core::LabelStyle &style);
-    // One line of text: its advance and the font's line height.
+    // One line of text: its advance and its line's height as
+    // common::linePlace places it.
     core::Size measure(const core::LabelStyle &style, std::string_view utf8);
+    // Where the line's baseline lies below its label's top.
+    int baseline(const core::LabelStyle &style);
 
 private:
     QString family_;

@@ -40,10 +40,11 @@ public:
     void armTimer(std::chrono::milliseconds delay) override;
     common::Command popupMenu(common::MenuPlace at) override;
     void showVersionDialog(common::VerInfoLayout layout) override;
-    void endProgram() override;
     void tellNamesChanged(core::ToldNames::Changes changed) override;
     bool faceInstalled(std::string_view face) override;
     std::size_t glyphsInFace(std::string_view face, std::string_view characters) override;
+    common::LineMetrics lineMetrics(
+        std::string_view face, const core::LabelStyle &style, std::string_view characters) override;
     core::Size measureDialogText(
         std::string_view face, int pixelSize, std::string_view utf8, int width) override;
 
@@ -63,9 +64,7 @@ private:
     common::Gadget gadget_;
     LabelFonts fonts_;
     ElementPainter painter_;
-    QMenu gmenu_;
-    QAction *gver_;
-    QAction *goff_;
+    QMenu gmenu_; // its actions those of common::menuItems, in order
     bool menuOpen_ = false;
     // A keyboard's menu is open and its window has not had the focus yet.
     bool firstItemOnFocus_ = false;

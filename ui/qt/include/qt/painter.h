@@ -18,9 +18,7 @@ namespace mirutena::qt {
 // Draws a window's element table with QPainter through the common paint
 // loop: each picture at its own size (icons through their masks, bitmaps
 // opaque), each label as glyphs only, clipped to its rectangle so that it
-// never draws outside the area it reports as changed. At a fractional scale
-// the pictures are the reduced scene's device pixels, copied as they are;
-// Qt draws the labels over them at the scaled size.
+// never draws outside the area it reports as changed.
 class ElementPainter final : private common::Canvas
 {
 public:
@@ -28,8 +26,7 @@ public:
     // other when it is first drawn; palette pictures are drawn from their
     // indices. Elements only ever take pictures that another element already
     // holds. Build it before the first tick.
-    ElementPainter(const core::ElementTable &table, core::EyePatches &patches,
-        const common::ReducedScene &scene, LabelFonts &fonts);
+    ElementPainter(common::Painter &loop, LabelFonts &fonts);
 
     // Draws the elements that show within the area, in pixels of the table.
     void paint(QPainter &painter, const QRegion &area);
@@ -48,7 +45,7 @@ private:
     const QImage &image(const core::Picture &picture);
 
     LabelFonts &fonts_;
-    common::Painter loop_;
+    common::Painter &loop_;
     QPainter *painter_ = nullptr; // while painting
     const QRegion *area_ = nullptr; // while painting, in pixels of the table
     QHash<const core::Picture *, QImage> images_;

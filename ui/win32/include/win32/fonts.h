@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/front_end.h"
 #include "common/scale.h"
 #include "core/elements.h"
 #include "win32/gdi.h"
@@ -23,6 +24,11 @@ GdiObject<HFONT> createFont(const std::wstring &face, int pixelSize, bool bold, 
 // substituted face).
 bool faceInstalled(std::string_view face);
 std::size_t glyphsInFace(std::string_view face, std::string_view characters);
+
+// The line of the face as GDI resolves it in the label's style at its
+// design size, with the ink of the characters.
+common::LineMetrics lineMetrics(
+    const std::wstring &face, const core::LabelStyle &style, std::string_view characters);
 
 // The face GDI is asked for: the chosen one, or, where none was, the
 // design's, for the system's font mapper to map.
@@ -49,11 +55,12 @@ public:
     // The scale is the window's, read at each use: fonts made at another
     // are dropped.
     LabelFonts(std::wstring face, const common::Scale &scale);
+    LabelFonts(std::wstring face, common::Scale &&scale) = delete; // held by reference
 
     HFONT font(const core::LabelStyle &style);
-    // How far above the label's top its text is drawn, in device pixels:
-    // the font's leading above its em beyond a quarter of the em, none in a
-    // Japanese face.
+    // How far above the label's top its text's cell is drawn, in device
+    // pixels, for its baseline to lie where common::linePlace puts it: none
+    // in a Japanese face.
     int raise(const core::LabelStyle &style);
     // One line of text at the window's scale, its cell less that raise,
     // rounded up to whole design pixels so that the label's rectangle holds

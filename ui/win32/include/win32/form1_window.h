@@ -47,11 +47,12 @@ public:
     void armTimer(std::chrono::milliseconds delay) override;
     common::Command popupMenu(common::MenuPlace at) override;
     void showVersionDialog(common::VerInfoLayout layout) override;
-    void endProgram() override;
     // Nothing is told yet: the window offers no accessible objects of its own.
     void tellNamesChanged(core::ToldNames::Changes changed) override;
     bool faceInstalled(std::string_view face) override;
     std::size_t glyphsInFace(std::string_view face, std::string_view characters) override;
+    common::LineMetrics lineMetrics(
+        std::string_view face, const core::LabelStyle &style, std::string_view characters) override;
     core::Size measureDialogText(
         std::string_view face, int pixelSize, std::string_view utf8, int width) override;
 
@@ -60,7 +61,7 @@ private:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     void paint();
-    void mousePress(std::int16_t button, WPARAM keys, LPARAM at);
+    void mousePress(common::MouseButton button, WPARAM keys, LPARAM at);
     bool contextMenu(LPARAM at);
     void changeDpi(unsigned dpi, const RECT &suggested);
     // Everything laid out and made anew at the scale.
@@ -79,7 +80,7 @@ private:
     MemoryDc backDc_;
     GdiObject<HBITMAP> backBuffer_;
     HGDIOBJ backDcDefault_ = nullptr;
-    HMENU gmenu_ = nullptr;
+    HMENU gmenu_ = nullptr; // item n + 1 is common::menuItems[n]
     HWND window_ = nullptr;
 };
 

@@ -22,9 +22,11 @@ namespace mirutena::win32 {
 class ElementPainter final : private common::Canvas
 {
 public:
-    ElementPainter(const core::ElementTable &table, core::EyePatches &patches,
-        const common::ReducedScene &scene, PictureBitmaps &bitmaps, LabelFonts &fonts,
+    ElementPainter(common::Painter &loop, PictureBitmaps &bitmaps, LabelFonts &fonts,
         const common::Scale &scale);
+    ElementPainter(common::Painter &loop, PictureBitmaps &bitmaps, LabelFonts &fonts,
+        common::Scale &&scale)
+        = delete; // held by reference
 
     // Draws the elements that meet the area, in device pixels, into the DC.
     void paint(HDC target, const RECT &area);
@@ -36,7 +38,7 @@ private:
     bool blendsAsEyePatches() const override { return false; }
     void drawScene(const common::ReducedScene &scene, const core::Rect &deviceArea) override;
 
-    common::Painter loop_;
+    common::Painter &loop_;
     PictureBitmaps &bitmaps_;
     LabelFonts &fonts_;
     const common::Scale &scale_;
