@@ -51,6 +51,7 @@ struct Font::FaceRecord
 
 Font::Font(std::string_view face, int pixelSize, bool bold, bool italic)
     : face_(std::make_unique<FaceRecord>())
+    , pixelSize_(pixelSize)
 {
     const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> wanted(
         FcPatternCreate(), FcPatternDestroy);
@@ -90,6 +91,26 @@ Font::Font(std::string_view face, int pixelSize, bool bold, bool italic)
 }
 
 Font::~Font() = default;
+
+common::LineMetrics Font::line(std::u32string_view text)
+{
+    common::LineMetrics line { pixelSize_, ascent_, lineHeight_ - ascent_ };
+    for (const char32_t character : text) {
+        if (FT_Load_Char(face_->face, character, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0)
+            continue;
+        if (face_->embolden)
+            FT_GlyphSlot_Embolden(face_->face->glyph);
+        const FT_Glyph_Metrics &glyph = face_->face->glyph->metrics;
+        line.inkAscent = std::max(line.inkAscent, pixels(glyph.horiBearingY));
+        line.inkDescent = std::max(line.inkDescent, pixels(glyph.height - glyph.horiBearingY));
+    }
+    return line;
+}
+
+common::LinePlace Font::place() const
+{
+    return common::linePlace({ pixelSize_, ascent_, lineHeight_ - ascent_ });
+}
 
 bool Font::hasGlyph(char32_t character) const
 {
@@ -164,6 +185,13 @@ std::size_t glyphsInFace(std::string_view face, std::string_view characters)
         text, [&font](char32_t character) { return font.hasGlyph(character); }));
 }
 
+common::LineMetrics lineMetrics(
+    std::string_view face, const core::LabelStyle &style, std::string_view characters)
+{
+    Font font(face, style.pixelSize, style.bold, style.italic);
+    return font.line(decodeUtf8(characters));
+}
+
 core::Size measureWrapped(std::string_view face, int pixelSize, std::string_view utf8, int width)
 {
     Font font(face, pixelSize);
@@ -213,7 +241,7 @@ Font &LabelFonts::font(const core::LabelStyle &style)
 core::Size LabelFonts::measure(const core::LabelStyle &style, std::string_view utf8)
 {
     Font &made = font(style);
-    return { made.advance(decodeUtf8(utf8)), made.lineHeight() };
+    return { made.advance(decodeUtf8(utf8)), made.place().height };
 }
 
 } // namespace mirutena::headless

@@ -147,6 +147,12 @@ std::size_t Form1Window::glyphsInFace(std::string_view face, std::string_view ch
     return headless::glyphsInFace(face, characters);
 }
 
+common::LineMetrics Form1Window::lineMetrics(
+    std::string_view face, const core::LabelStyle &style, std::string_view characters)
+{
+    return headless::lineMetrics(face, style, characters);
+}
+
 core::Size Form1Window::measureDialogText(
     std::string_view face, int pixelSize, std::string_view utf8, int width)
 {

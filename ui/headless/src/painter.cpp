@@ -41,8 +41,8 @@ void ElementPainter::drawLabel(const core::Element &label)
     const std::uint32_t rgb = label.style->rgb;
     const std::span<std::uint32_t> canvas = writablePixels();
     const int width = size().width;
-    font.draw(decodeUtf8(label.text), label.pixelRect().x, label.pixelRect().y + font.ascent(),
-        [&](int x, int y, std::uint8_t coverage) {
+    font.draw(decodeUtf8(label.text), label.pixelRect().x,
+        label.pixelRect().y + font.place().baseline, [&](int x, int y, std::uint8_t coverage) {
             if (!shown.contains(x, y))
                 return;
             std::uint32_t &pixel = canvas[static_cast<std::size_t>(y * width + x)];

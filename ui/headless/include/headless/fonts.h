@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/face_choice.h"
 #include "core/elements.h"
 #include "core/geometry.h"
 
@@ -27,9 +28,13 @@ public:
     Font(const Font &) = delete;
     Font &operator=(const Font &) = delete;
 
-    int ascent() const { return ascent_; }
     // The distance from one line's top to the next's.
     int lineHeight() const { return lineHeight_; }
+    // The face's line at its pixel size, with how far the ink of the text
+    // reaches above and below the baseline.
+    common::LineMetrics line(std::u32string_view text);
+    // Where a label's line lies in this font, by the common rule.
+    common::LinePlace place() const;
     bool hasGlyph(char32_t character) const;
     int advance(std::u32string_view text);
     // Each pixel of the text's glyphs, antialiased, its pen starting at x on
@@ -39,6 +44,7 @@ public:
 private:
     struct FaceRecord;
     std::unique_ptr<FaceRecord> face_;
+    int pixelSize_ = 0;
     int ascent_ = 0;
     int lineHeight_ = 0;
 };
@@ -49,6 +55,8 @@ std::u32string decodeUtf8(std::string_view utf8);
 // fontconfig and FreeType.
 bool faceInstalled(std::string_view face);
 std::size_t glyphsInFace(std::string_view face, std::string_view characters);
+common::LineMetrics lineMetrics(
+    std::string_view face, const core::LabelStyle &style, std::string_view characters);
 
 // The text in the face at the size broken into lines at the width, as a
 // word-wrapping label breaks it: after blanks and between two characters

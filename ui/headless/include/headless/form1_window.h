@@ -58,6 +58,8 @@ public:
     void tellNamesChanged(core::ToldNames::Changes changed) override;
     bool faceInstalled(std::string_view face) override;
     std::size_t glyphsInFace(std::string_view face, std::string_view characters) override;
+    common::LineMetrics lineMetrics(
+        std::string_view face, const core::LabelStyle &style, std::string_view characters) override;
     core::Size measureDialogText(
         std::string_view face, int pixelSize, std::string_view utf8, int width) override;
 
