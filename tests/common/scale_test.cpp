@@ -104,6 +104,29 @@ TEST(Scale, EveryDevicePixelLiesInTheDesignPixelWhoseRectangleHoldsIt)
     }
 }
 
+// A label measured in device pixels takes the fewest design pixels whose
+// drawn rectangle holds the text, wherever the label starts.
+TEST(Scale, ADeviceLengthIsHeldByTheFewestDesignPixelsWhereverTheyStart)
+{
+    for (const Scale scale : desktopScales) {
+        for (int length = 0; length <= 60; ++length) {
+            const int design = scale.designCovering(length);
+            int narrowest = scale.device(design);
+            int narrowestOneLess = scale.device(design);
+            for (int x = 0; x < 256; ++x) {
+                narrowest = std::min(narrowest, scale.device(x + design) - scale.device(x));
+                narrowestOneLess
+                    = std::min(narrowestOneLess, scale.device(x + design - 1) - scale.device(x));
+            }
+            EXPECT_GE(narrowest, length) << named(scale) << ", " << length << " device pixels";
+            if (length > 0) {
+                EXPECT_LT(narrowestOneLess, length)
+                    << named(scale) << ", " << length << " device pixels";
+            }
+        }
+    }
+}
+
 TEST(Scale, ARepaintAtAFractionalScaleTakesADesignPixelAroundTheChange)
 {
     const core::Rect changed { 100, 50, 10, 20 };

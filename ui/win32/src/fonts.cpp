@@ -89,18 +89,6 @@ std::wstring gdiFace(std::string_view chosen)
     return wideText(chosen.empty() ? core::designFamily : chosen);
 }
 
-namespace {
-
-// The fewest design pixels whose device span at the scale holds that many
-// device pixels wherever it starts: w with floor(w * s) at least the length.
-int designCovering(LONG deviceLength, common::Scale scale)
-{
-    const auto length = static_cast<int>(deviceLength);
-    return (length * scale.denominator() + scale.numerator() - 1) / scale.numerator();
-}
-
-} // namespace
-
 core::Size measureWrapped(
     const std::wstring &face, int pixelSize, std::string_view utf8, int width, common::Scale scale)
 {
@@ -113,8 +101,8 @@ core::Size measureWrapped(
     DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &lines,
         DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
     SelectObject(dc.get(), old);
-    return { designCovering(lines.right - lines.left, scale),
-        designCovering(lines.bottom - lines.top, scale) };
+    return { scale.designCovering(static_cast<int>(lines.right - lines.left)),
+        scale.designCovering(static_cast<int>(lines.bottom - lines.top)) };
 }
 
 namespace {
@@ -175,7 +163,8 @@ core::Size LabelFonts::measure(const core::LabelStyle &style, std::string_view u
     GetTextMetricsW(measureDc_.get(), &metrics);
     SelectObject(measureDc_.get(), old);
     size.cy -= excessLeading(metrics, devicePixelSize(style.pixelSize, scale_));
-    return { designCovering(size.cx, scale_), designCovering(size.cy, scale_) };
+    return { scale_.designCovering(static_cast<int>(size.cx)),
+        scale_.designCovering(static_cast<int>(size.cy)) };
 }
 
 } // namespace mirutena::win32

@@ -50,6 +50,13 @@ public:
     {
         return floorDiv(denominator_ * (2 * devicePixel + 1) - 1, 2 * numerator_);
     }
+    // The fewest design pixels whose device span holds that many device
+    // pixels wherever it starts: a text measured in device pixels, as a
+    // label's design width.
+    constexpr int designCovering(int deviceLength) const
+    {
+        return (deviceLength * denominator_ + numerator_ - 1) / numerator_;
+    }
     // The design area to repaint where the pictures changed within `changed`.
     // At a fractional scale a device pixel on its edge mixes the design
     // pixels of both sides (common::Reduction), so it is grown by a design
