@@ -142,6 +142,26 @@ TEST(Form1Accessible, AnswersForTheWindowItselfAndEachChildId)
     object->Release();
 }
 
+// A reader that reaches the window before the first tick fills the labels
+// still hears the time and the date: from a reading of the clock then.
+TEST(Form1Accessible, DescribesAFreshReadingBeforeTheFirstTick)
+{
+    ComApartment com;
+    FakeClock clock = ShownWindow::clockAt(2024, 7, 18, 9, 5, 30);
+    ReplayRandom random { { 0.1, 0.5, 0.9, 0.3, 0.7 } };
+    win32::Form1Window window(clock, random);
+    window.show(SW_SHOWNOACTIVATE);
+    settleWindow(window.handle());
+    ASSERT_EQ(shownNames(window.gadget().elements()).front(), "") << "the clock not yet shown";
+    IAccessible *object = readerObject(window.handle());
+    ASSERT_NE(object, nullptr);
+    BSTR text = nullptr;
+    ASSERT_EQ(object->get_accDescription(childVariant(CHILDID_SELF), &text), S_OK);
+    EXPECT_EQ(std::wstring(text, SysStringLen(text)), L"9:05 7月18日（木）");
+    SysFreeString(text);
+    object->Release();
+}
+
 TEST(Form1Accessible, AHeldObjectFailsEveryCallOnceTheWindowIsGone)
 {
     ComApartment com;

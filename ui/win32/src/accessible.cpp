@@ -45,10 +45,10 @@ HRESULT textOut(std::string_view text, BSTR *out)
 class Form1Client final : public IAccessible
 {
 public:
-    Form1Client(
-        HWND window, const core::ElementTable &table, const std::function<common::Scale()> &scale)
+    Form1Client(HWND window, const core::Form1 &form, const std::function<common::Scale()> &scale)
         : window_(window)
-        , table_(&table)
+        , form_(&form)
+        , table_(&form.elements())
         , scale_(&scale)
     {
     }
@@ -56,6 +56,7 @@ public:
     // From now on every call fails, the window and its table being gone.
     void disconnect()
     {
+        form_ = nullptr;
         table_ = nullptr;
         scale_ = nullptr;
         window_ = nullptr;
@@ -257,15 +258,16 @@ public:
             : E_FAIL;
     }
 
-    // The window's description is what it shows, the time and the date, as
-    // a reader says it on focus and on where-am-I.
+    // The window's description is the time and the date, as a reader says
+    // it on focus and on where-am-I: from a fresh reading until the first
+    // tick fills the labels.
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT id, BSTR *description) override
     {
         *description = nullptr;
         long child = 0;
         if (const HRESULT error = reach(id, child); FAILED(error))
             return error;
-        return child == CHILDID_SELF ? textOut(core::windowDescription(*table_), description)
+        return child == CHILDID_SELF ? textOut(form_->description(), description)
                                      : DISP_E_MEMBERNOTFOUND;
     }
 
@@ -333,13 +335,14 @@ private:
 
     std::atomic<ULONG> references_ { 1 };
     HWND window_;
+    const core::Form1 *form_;
     const core::ElementTable *table_;
     const std::function<common::Scale()> *scale_;
 };
 
 Form1Accessibility::Form1Accessibility(
-    const core::ElementTable &table, std::function<common::Scale()> scale)
-    : table_(table)
+    const core::Form1 &form, std::function<common::Scale()> scale)
+    : form_(form)
     , scale_(std::move(scale))
 {
 }
@@ -357,7 +360,7 @@ LRESULT Form1Accessibility::answer(HWND window, WPARAM flags, LPARAM objectId)
         // COM on the window's thread: the object is marshalled to the reader.
         comStarted_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
         window_ = window;
-        client_ = new Form1Client(window, table_, scale_);
+        client_ = new Form1Client(window, form_, scale_);
     }
     return LresultFromObject(__uuidof(IAccessible), flags, client_);
 }

@@ -7,6 +7,7 @@
 
 #include "common/scale.h"
 #include "core/elements.h"
+#include "core/form1.h"
 #include "core/shown_names.h"
 
 #include <windows.h>
@@ -21,7 +22,7 @@ class Form1Accessibility
 {
 public:
     // scale gives the device pixels to a design pixel, asked at each call.
-    Form1Accessibility(const core::ElementTable &table, std::function<common::Scale()> scale);
+    Form1Accessibility(const core::Form1 &form, std::function<common::Scale()> scale);
     ~Form1Accessibility();
     Form1Accessibility(const Form1Accessibility &) = delete;
     Form1Accessibility &operator=(const Form1Accessibility &) = delete;
@@ -39,7 +40,7 @@ public:
     void disconnect();
 
 private:
-    const core::ElementTable &table_;
+    const core::Form1 &form_;
     std::function<common::Scale()> scale_;
     HWND window_ = nullptr;
     Form1Client *client_ = nullptr;
