@@ -36,6 +36,11 @@ public:
     {
         return core::characterCount(characters);
     }
+    common::LineMetrics lineMetrics(
+        std::string_view, const core::LabelStyle &style, std::string_view) override
+    {
+        return { style.pixelSize, style.pixelSize, 0, style.pixelSize, 0 };
+    }
     core::Size measureDialogText(std::string_view, int pixelSize, std::string_view, int) override
     {
         return { 0, pixelSize };
