@@ -67,7 +67,10 @@ std::size_t glyphsSeen(FrontEnd &frontEnd, std::string_view face, std::string_vi
 
 bool drawsTheClock(FrontEnd &frontEnd, std::string_view face)
 {
-    return glyphsSeen(frontEnd, face, clockCharacters) >= core::characterCount(clockCharacters);
+    // The clock's label alone: the date's line, the dearer to measure for its
+    // kanji, was weighed when the face was chosen.
+    return inkInsideLabel(frontEnd.lineMetrics(face, core::clockLabelStyle(), clockCharacters))
+        && frontEnd.glyphsInFace(face, clockCharacters) >= core::characterCount(clockCharacters);
 }
 
 std::string noUsableFaceLine(std::span<const std::string_view> faces)

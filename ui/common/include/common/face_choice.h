@@ -47,7 +47,8 @@ std::size_t glyphsSeen(FrontEnd &frontEnd, std::string_view face, std::string_vi
 // were tried, so that the user knows what to install.
 std::string noUsableFaceLine(std::span<const std::string_view> faces);
 
-// Whether the face draws the clock: every one of clockCharacters seen.
+// Whether the face draws the clock: every one of clockCharacters seen in
+// the clock's label.
 bool drawsTheClock(FrontEnd &frontEnd, std::string_view face);
 
 // The first installed face of the list that has every character; where none
