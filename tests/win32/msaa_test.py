@@ -141,11 +141,8 @@ def check_tree(session, client, dpi):
 def tree_at_each_scale(session, client):
     labels = {}
     for dpi in (96, 120, 144, 192):
-        session.wine.set_dpi(dpi)
-        try:
+        with session.wine.at_dpi(dpi):
             labels[dpi] = check_tree(session, client, dpi)[:2]
-        finally:
-            session.wine.set_dpi(96)
     # The labels are measured anew at each scale, in a face hinted for it:
     # in design pixels a few apart at most.
     for dpi, places in labels.items():

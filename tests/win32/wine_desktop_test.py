@@ -274,8 +274,7 @@ def date_turns_at_midnight(session):
 
 
 def twice_the_size_at_200_percent(session):
-    session.wine.set_dpi(192)
-    try:
+    with session.wine.at_dpi(192):
         session.start(faketime='2024-07-18 12:34:50')
         window = session.window_named(CAPTION)
         left, top, width, height = session.geometry(window)
@@ -305,15 +304,12 @@ def twice_the_size_at_200_percent(session):
         dialog = dialog_by_keys(session, window)
         assert session.geometry(dialog)[2:] == (444, 250)
         close_dialog(session, dialog, 'Return')
-    finally:
-        session.wine.set_dpi(96)
 
 
 def the_exact_size_at_150_percent(session):
     """The program itself at 144 dpi: 384 x 288, centred on the screen, its
     dialog 333 x 188 centred over it (the in-process tests check the rest)."""
-    session.wine.set_dpi(144)
-    try:
+    with session.wine.at_dpi(144):
         session.start(faketime='2024-07-18 12:34:50')
         window = session.window_named(CAPTION)
         left, top, width, height = session.geometry(window)
@@ -328,8 +324,6 @@ def the_exact_size_at_150_percent(session):
         assert abs(2 * (dialog_left - left) + dialog_width - width) <= 1, (dialog_left, left)
         assert abs(2 * (dialog_top - top) + dialog_height - height) <= 1, (dialog_top, top)
         close_dialog(session, dialog, 'Return')
-    finally:
-        session.wine.set_dpi(96)
 
 
 # Points of the bare portrait spread over the whole window, in design
@@ -339,8 +333,7 @@ PORTRAIT_POINTS = [(120, 12), (250, 30), (40, 60), (230, 60), (60, 100), (240, 1
 
 
 def presses_across_the_window_at_200_percent(session):
-    session.wine.set_dpi(192)
-    try:
+    with session.wine.at_dpi(192):
         session.start(faketime='2024-07-18 12:34:50')
         window = session.window_named(CAPTION)
         wait_for(lambda: clock_extent(session.screenshot(window)) > 0, 'the clock')
@@ -355,8 +348,6 @@ def presses_across_the_window_at_200_percent(session):
         for name, at in NOT_PORTRAIT.items():
             press(session, window, (2 * at[0], 2 * at[1]), 3)
             assert no_menu_opens(session), f'a right press on the {name} opened a menu'
-    finally:
-        session.wine.set_dpi(96)
 
 
 # The labels' glyphs, both bold, by their pixels: where to look (design
@@ -437,11 +428,8 @@ def labels_and_pictures_at(session, scale):
 def labels_and_pictures_at_100_and_200_percent(session):
     boxes = {}
     for scale in (1, 2):
-        session.wine.set_dpi(96 * scale)
-        try:
+        with session.wine.at_dpi(96 * scale):
             boxes[scale] = labels_and_pictures_at(session, scale)
-        finally:
-            session.wine.set_dpi(96)
     # Every text twice as wide and as tall at 200 %, give or take the
     # rounding of its glyphs.
     for name, (left, top, right, bottom) in boxes[1].items():

@@ -12,6 +12,7 @@ fixture starts it, the tests take turns on it, and the fixture's cleanup
 ends it. The prefix lives in a temporary folder, never in the user's home.
 """
 
+import contextlib
 import json
 import os
 import shutil
@@ -66,6 +67,15 @@ class WineSession:
             env.update(LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME=f'@{faketime}',
                        FAKETIME_DONT_FAKE_MONOTONIC='1', NO_FAKE_STAT='1')
         return subprocess.Popen(['wine', program], env=env)
+
+    @contextlib.contextmanager
+    def at_dpi(self, dpi):
+        """Programs started within see that DPI; wine's own afterwards."""
+        self.set_dpi(dpi)
+        try:
+            yield
+        finally:
+            self.set_dpi(96)
 
     def set_dpi(self, dpi):
         """The DPI that programs started from now on see; 96 is wine's own."""
@@ -172,11 +182,8 @@ def main():
         program = sys.argv[3:]
         if program[0] != '--dpi':
             sys.exit(subprocess.run(['wine'] + program, env=session.env).returncode)
-        session.set_dpi(int(program[1]))
-        try:
+        with session.at_dpi(int(program[1])):
             result = subprocess.run(['wine'] + program[2:], env=session.env)
-        finally:
-            session.set_dpi(96)
         sys.exit(result.returncode)
     else:
         sys.exit(f'unknown command {command}')
